@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs, from Debian's archive, what building, running and testing the program needs.
+# Idempotent: it asks apt only for packages that are not installed yet.
+# Runs as root, or through sudo when started by another user.
+set -euo pipefail
+
+packages=(
+  # compiler and build
+  g++ cmake make pkgconf
+  # the toolkit
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  # tests and measurements
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing (libFuzzer comes with clang's run-time)
+  clang libclang-rt-14-dev
+  # a real X server for the window tests, and tools to inspect it
+  xvfb xauth x11-utils xdotool python3 python3-xlib
+  # a sans-serif font for the window
+  fonts-dejavu-core
+  # resources: icon from its drawing, Windows resource compiler, Linux desktop validators, packages
+  librsvg2-bin icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything needed is already installed."
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "install-deps: these packages are missing and I am neither root nor have sudo: ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "install-deps: installing from Debian's archive: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "install-deps: done."

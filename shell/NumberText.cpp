@@ -1,0 +1,182 @@
+#include "NumberText.h"
+
+#include <array>
+
+namespace fmc {
+
+namespace {
+
+NumberFormat currentFormat;
+
+// Longest text that is read as a number at all.
+constexpr std::size_t MaxTextLength = 255;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Value of c as a digit of the radix, or -1.
+int digitValue(char c, int radix) {
+    int value = -1;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (radix == 16 && c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (radix == 16 && c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    }
+    return value < radix ? value : -1;
+}
+
+// Decimal digits of a magnitude, without leading zeros; "0" for zero.
+std::string digitsOf(std::uint64_t magnitude) {
+    std::array<char, 20> buffer{};
+    std::size_t start = buffer.size();
+    do {
+        buffer[--start] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return std::string(buffer.data() + start, buffer.size() - start);
+}
+
+// The exact magnitude of a signed value, also of the most negative one.
+std::uint64_t magnitudeOf(std::int64_t value) {
+    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                     : static_cast<std::uint64_t>(value);
+}
+
+} // namespace
+
+NumberFormat GetNumberFormat() {
+    return currentFormat;
+}
+
+void SetNumberFormat(NumberFormat format) {
+    currentFormat = format;
+}
+
+std::optional<std::int32_t> TextToInt(std::string_view text) {
+    if (text.size() > MaxTextLength) {
+        return std::nullopt;
+    }
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) {
+        ++i;
+    }
+
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    int radix = 10;
+    if (i < text.size()) {
+        const char c = text[i];
+        if (c == '$' || c == 'x' || c == 'X') {
+            radix = 16;
+            ++i;
+        } else if (c == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+            radix = 16;
+            i += 2;
+        } else if (c == '%') {
+            radix = 2;
+            ++i;
+        } else if (c == '&') {
+            radix = 8;
+            ++i;
+        }
+    }
+
+    // Leading zeros need no skipping: they add nothing to the magnitude.
+    if (i == text.size()) {
+        return std::nullopt;
+    }
+    // The largest magnitude that still fits a signed 32-bit number with this sign.
+    const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
+    std::uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = digitValue(text[i], radix);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        magnitude =
+            magnitude * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
+        if (magnitude > limit) {
+            return std::nullopt;
+        }
+    }
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::string IntToText(std::int32_t n) {
+    std::string text = n < 0 ? "-" : "";
+    return text + digitsOf(magnitudeOf(n));
+}
+
+std::string HundredthsText(std::int32_t value, int decimals) {
+    const std::uint64_t magnitude = magnitudeOf(value);
+    const char separator = currentFormat.decimalSeparator;
+    std::string text;
+    if (decimals == 1) {
+        // Tenths, halves rounded away from zero; a negative value that rounds to zero has no sign.
+        const std::uint64_t tenths = (magnitude + 5) / 10;
+        if (value < 0 && tenths != 0) {
+            text += '-';
+        }
+        text += digitsOf(tenths / 10);
+        text += separator;
+        text += static_cast<char>('0' + tenths % 10);
+    } else {
+        if (value < 0) {
+            text += '-';
+        }
+        text += digitsOf(magnitude / 100);
+        text += separator;
+        text += static_cast<char>('0' + magnitude % 100 / 10);
+        text += static_cast<char>('0' + magnitude % 10);
+    }
+    return text;
+}
+
+char DeriveSeparator(std::optional<std::u16string_view> symbol, char fallback) {
+    if (!symbol || symbol->empty() || symbol->size() > 3) {
+        return fallback;
+    }
+    const auto isSpace = [](char16_t c) {
+        return c == 0x0020 || c == 0x00A0 || c == 0x2002 || c == 0x2003 || c == 0x2009 ||
+               c == 0x202F;
+    };
+    // The first character that is not a space; a control character also ends the search; the
+    // last character when all before it are spaces.
+    char16_t taken = symbol->back();
+    for (const char16_t c : *symbol) {
+        if (c < 0x0020 || !isSpace(c)) {
+            taken = c;
+            break;
+        }
+    }
+    if (taken <= 0x007F) {
+        return static_cast<char>(taken);
+    }
+    if (isSpace(taken)) {
+        return ' ';
+    }
+    switch (taken) {
+    case 0x00B7: // middle dot
+        return '.';
+    case 0x066B: // Arabic decimal separator
+        return ',';
+    case 0x02D9: // dot above
+    case 0x066C: // Arabic thousands separator
+    case 0x2396: // decimal separator key symbol
+        return '\'';
+    case 0x2014: // em dash
+        return '-';
+    default:
+        return fallback;
+    }
+}
+
+} // namespace fmc

@@ -1,0 +1,40 @@
+#pragma once
+// Conversion between whole numbers and the texts the user types and reads, and the user's number
+// format (decimal and digit-group separator). Texts are UTF-8; every character these
+// conversions accept or produce is ASCII.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fmc {
+
+// The two separators of the user's number format, single ASCII characters.
+struct NumberFormat {
+    char decimalSeparator = '.';
+    char digitGroupSeparator = ',';
+};
+
+// The number format shared by the whole program (initially the defaults "." and ",").
+NumberFormat GetNumberFormat();
+void SetNumberFormat(NumberFormat format);
+
+// A whole number typed by the user: leading spaces or tabs, an optional sign, an optional radix
+// prefix ("$", "x", "X", "0x", "0X" hexadecimal, "%" binary, "&" octal), then digits of that
+// radix. Gives no value for any other text, for a text longer than 255 characters and for a
+// number outside the signed 32-bit range.
+std::optional<std::int32_t> TextToInt(std::string_view text);
+
+// Plain decimal text: "-" for a negative number, no plus sign, no blanks, no digit groups.
+std::string IntToText(std::int32_t n);
+
+// A value in hundredths as text with one decimal (rounded half away from zero) or two decimals,
+// using the decimal separator of the number format.
+std::string HundredthsText(std::int32_t value, int decimals);
+
+// Derives one separator from a regional symbol read as UTF-16 text of at most three characters.
+// No value means the symbol could not be read; then, and for an unusable symbol, `fallback`.
+char DeriveSeparator(std::optional<std::u16string_view> symbol, char fallback);
+
+} // namespace fmc

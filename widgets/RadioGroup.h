@@ -1,0 +1,29 @@
+#pragma once
+// A frame holding radio buttons side by side in one row, one column per item, spread over the
+// frame's width with a margin of 6 pixels left and right. ItemIndex is the selected item.
+// clicked() is raised once after the selected item changed, by the user or by setItemIndex;
+// clicking the selected button, or writing the selected index, raises nothing. A QSignalBlocker on
+// the group detaches it: a change made while blocked is never raised.
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QRadioButton;
+
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+    Q_PROPERTY(int itemIndex READ ItemIndex WRITE setItemIndex)
+
+public:
+    explicit RadioGroup(QWidget* parent = nullptr);
+
+    QStringList items() const;
+    void setItems(const QStringList& items);
+    int ItemIndex() const;
+    void setItemIndex(int index);
+
+signals:
+    // Hides QGroupBox::clicked(bool), which a frame without a check box never raises.
+    void clicked();
+};

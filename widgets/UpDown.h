@@ -1,0 +1,64 @@
+#pragma once
+// A standalone pair of arrow buttons, up arrow in the upper half and down arrow in the lower
+// half, that steps a signed 16-bit position between Min and Max by 1, without wrapping.
+//
+// Optionally bound to an edit (Associate): the up-down then sits at the edit's right edge with its
+// top and height, writes IntToText(position) into it whenever the position changes, and steps on
+// the Up/Down keys (no modifier; the key is consumed) and on every wheel event the edit receives.
+// Before every user step it re-reads the edit (blanks trimmed, the digit-group separator removed,
+// clamped to the range); a text that does not convert leaves the position as it is.
+//
+// clicked() is raised after a user step only (also at a limit); writing Position, Min or Max
+// never raises it.
+
+#include <QWidget>
+#include <cstdint>
+
+class QLineEdit;
+class QTimer;
+
+class UpDown : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int position READ position WRITE setPosition)
+    Q_PROPERTY(int min READ min WRITE setMin)
+    Q_PROPERTY(int max READ max WRITE setMax)
+
+public:
+    enum class Button { Up, Down };
+    Q_ENUM(Button)
+
+    explicit UpDown(QWidget* parent = nullptr);
+
+    std::int16_t position() const { return position_; }
+    std::int16_t min() const { return min_; }
+    std::int16_t max() const { return max_; }
+    // Values outside the signed 16-bit range are clamped to it.
+    void setPosition(int value);
+    void setMin(int value);
+    void setMax(int value);
+
+    QLineEdit* associate() const { return associate_; }
+    void setAssociate(QLineEdit* edit);
+
+    // One user step, exactly as a click on an arrow makes it.
+    void step(Button button);
+
+    QSize sizeHint() const override;
+
+signals:
+    void clicked(UpDown::Button button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ... implementation details are free
+    std::int16_t position_ = 0;
+    std::int16_t min_ = 0;
+    std::int16_t max_ = 100;
+    QLineEdit* associate_ = nullptr;
+};
