@@ -1,0 +1,99 @@
+"""The real program on a real X server: its window, its icon, its name, closing it, and that a
+run writes nothing. Run under its own X server: xvfb-run -a python3 window_test.py EXECUTABLE
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+import xapp
+
+EXECUTABLE = None  # set from the command line
+
+# The window's client area on the screen: its stored place (no window manager here, so the frame
+# is the client area) and its size.
+CLIENT_AREA = (355, 154, 515, 130)
+OPAQUE_WHITE = 0xFFFFFFFF
+
+
+class RealWindowTest(unittest.TestCase):
+    def setUp(self):
+        self.screen = xapp.Screen()
+        self.sandbox = xapp.Sandbox()
+        self.before = self.sandbox.listing()
+        self.apps = []
+        self.copies = tempfile.mkdtemp(prefix="fmc-copies-")
+
+    def tearDown(self):
+        for app in self.apps:
+            app.stop()
+        self.screen.close()
+        self.sandbox.remove()
+        shutil.rmtree(self.copies, ignore_errors=True)
+
+    def start(self, executable=None):
+        app = xapp.App(executable or EXECUTABLE, self.sandbox)
+        self.apps.append(app)
+        return app
+
+    def close(self, app, window):
+        self.screen.request_close(window)
+        code = app.wait()
+        self.assertEqual(code, 0, f"exit code after the close request; output:\n{app.output()}")
+
+    def assert_sandbox_untouched(self):
+        self.assertEqual(self.sandbox.listing(), self.before, "the run changed its home or working directory")
+
+    def test_window_under_each_executable_name(self):
+        # The application title (WM_CLASS) follows the executable's file name; the caption, the
+        # place, the size and the icon do not.
+        renamed = os.path.join(self.copies, "vlaga")
+        shutil.copy2(EXECUTABLE, renamed)
+        cases = [
+            (EXECUTABLE, ("fmc", "fmc")),
+            (renamed, ("vlaga", "vlaga")),
+        ]
+        for executable, wm_class in cases:
+            with self.subTest(executable=os.path.basename(executable)):
+                app = self.start(executable)
+                window = app.window(self.screen)
+                self.assertEqual(self.screen.caption(window), xapp.CAPTION)
+                self.assertEqual(self.screen.wm_class(window), wm_class)
+                self.assertEqual(self.screen.client_geometry(window), CLIENT_AREA)
+
+                # The program icon: 64 x 32, every pixel opaque, the boards drawn on white.
+                icons = self.screen.icons(window)
+                self.assertEqual([(w, h) for w, h, _ in icons], [(64, 32)], "_NET_WM_ICON images")
+                pixels = icons[0][2]
+                self.assertTrue(all(p >> 24 == 0xFF for p in pixels), "every icon pixel is opaque")
+                self.assertEqual(pixels[0], OPAQUE_WHITE, "the icon's background is white")
+                self.assertGreater(len(set(pixels)), 4, "the icon shows a picture")
+
+                self.close(app, window)
+                self.assertFalse(self.screen.is_shown(window))
+                self.assert_sandbox_untouched()
+
+    def test_second_start_opens_an_independent_window(self):
+        first = self.start()
+        first_window = first.window(self.screen)
+        second = self.start()
+        second_window = second.window(self.screen)
+        self.assertNotEqual(first_window.id, second_window.id)
+        self.assertEqual(len(self.screen.shown_windows(xapp.CAPTION)), 2)
+
+        # Closing one leaves the other running with its window.
+        self.close(first, first_window)
+        self.assertIsNone(second.process.poll(), "the second run ended with the first")
+        self.assertTrue(self.screen.is_shown(second_window))
+        self.assertEqual([w.id for w in self.screen.shown_windows(xapp.CAPTION)], [second_window.id])
+
+        self.close(second, second_window)
+        self.assertEqual(self.screen.shown_windows(xapp.CAPTION), [])
+        self.assert_sandbox_untouched()
+
+
+if __name__ == "__main__":
+    EXECUTABLE = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

@@ -1,0 +1,225 @@
+"""Compiles the Windows resource script with the MinGW resource compiler and checks what the
+executable would carry: the icon MAINICON, the version information and the manifest.
+
+    python3 windows_resources_test.py WINDRES PREPROCESSOR fmc.rc WORKDIR
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+
+ARGS = None  # windres, preprocessor, rc file, work directory
+
+
+def align4(n):
+    return (n + 3) & ~3
+
+
+def read_id(data, offset):
+    """A resource type or name: 0xFFFF and a number, or a NUL-terminated UTF-16 text."""
+    (first,) = struct.unpack_from("<H", data, offset)
+    if first == 0xFFFF:
+        return struct.unpack_from("<H", data, offset + 2)[0], offset + 4
+    end = offset
+    while struct.unpack_from("<H", data, end)[0] != 0:
+        end += 2
+    return data[offset:end].decode("utf-16-le"), end + 2
+
+
+def read_res(data):
+    """The entries of a .res file as {(type, name): [(language, bytes), ...]}."""
+    resources = {}
+    offset = 0
+    while offset < len(data):
+        data_size, header_size = struct.unpack_from("<II", data, offset)
+        kind, pos = read_id(data, offset + 8)
+        name, pos = read_id(data, pos)
+        pos = align4(pos)
+        _, _, language = struct.unpack_from("<IHH", data, pos)
+        body = data[offset + header_size : offset + header_size + data_size]
+        if data_size:  # the first entry of every .res file is an empty marker
+            resources.setdefault((kind, name), []).append((language, body))
+        offset = align4(offset + header_size + data_size)
+    return resources
+
+
+def read_version_node(data, offset=0):
+    """One node of VS_VERSIONINFO: (key, value bytes, text?, children)."""
+    length, value_length, is_text = struct.unpack_from("<HHH", data, offset)
+    end = offset + length
+    pos = offset + 6
+    key_end = pos
+    while struct.unpack_from("<H", data, key_end)[0] != 0:
+        key_end += 2
+    key = data[pos:key_end].decode("utf-16-le")
+    pos = align4(key_end + 2)
+    size = value_length * 2 if is_text else value_length  # texts count characters
+    value = data[pos : pos + size]
+    pos = align4(pos + size)
+    children = []
+    while pos < end:
+        child = read_version_node(data, pos)
+        children.append(child[:4])
+        pos = align4(child[4])
+    return key, value, bool(is_text), children, end
+
+
+def text(value):
+    return value.decode("utf-16-le").rstrip("\0")
+
+
+class WindowsResourcesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        windres, preprocessor, rc_file, workdir = ARGS
+        os.makedirs(workdir, exist_ok=True)
+        res_file = os.path.join(workdir, "fmc.res")
+        subprocess.run(
+            [
+                windres,
+                f"--preprocessor={preprocessor}",
+                "--preprocessor-arg=-E",
+                "--preprocessor-arg=-xc",
+                "--preprocessor-arg=-DRC_INVOKED",
+                "--input",
+                rc_file,
+                "--output-format=res",
+                "--output",
+                res_file,
+            ],
+            check=True,
+        )
+        with open(res_file, "rb") as f:
+            cls.resources = read_res(f.read())
+
+    def one(self, kind, name):
+        entries = self.resources.get((kind, name), [])
+        self.assertEqual(len(entries), 1, f"resource {kind}/{name}")
+        return entries[0][1]
+
+    def test_version_information(self):
+        key, fixed, _, children = read_version_node(self.one(RT_VERSION, 1))[:4]
+        self.assertEqual(key, "VS_VERSION_INFO")
+        fields = struct.unpack("<13I", fixed)
+        self.assertEqual(fields[0], 0xFEEF04BD, "signature")
+        fixed_part = {
+            "file version": (fields[2], fields[3]),
+            "product version": (fields[4], fields[5]),
+            "file flags mask": fields[6],
+            "file flags": fields[7],
+            "operating system": fields[8],
+            "file type": fields[9],
+            "file subtype": fields[10],
+            "file date": (fields[11], fields[12]),
+        }
+        self.assertEqual(
+            fixed_part,
+            {
+                "file version": ((1 << 16) | 0, (2 << 16) | 0),  # 1.0.2.0
+                "product version": (0, 0),
+                "file flags mask": 0x3F,
+                "file flags": 0,
+                "operating system": 0x40004,  # 32-bit Windows NT
+                "file type": 1,  # application
+                "file subtype": 0,
+                "file date": (0, 0),
+            },
+        )
+
+        self.assertEqual([child[0] for child in children], ["StringFileInfo", "VarFileInfo"])
+        tables = children[0][3]
+        self.assertEqual([table[0] for table in tables], ["081A04E2"])
+        strings = [(node[0], text(node[1])) for node in tables[0][3]]
+        self.assertEqual(
+            strings,
+            [
+                ("Comments", "Konverzija otpornosti u vlagu drveta"),
+                ("CompanyName", "VELDO Zozerivuzu"),
+                ("FileDescription", ""),
+                ("FileVersion", "1.0.2.0"),
+                ("InternalName", ""),
+                ("LegalCopyright", "Pirandel"),
+                ("LegalTrademarks", ""),
+                ("OriginalFilename", ""),
+                ("ProductName", ""),
+                ("ProductVersion", ""),
+            ],
+        )
+        variables = children[1][3]
+        self.assertEqual([(v[0], v[1]) for v in variables], [("Translation", struct.pack("<HH", 0x081A, 1250))])
+
+    def test_icon(self):
+        groups = [name for kind, name in self.resources if kind == RT_GROUP_ICON]
+        self.assertEqual(groups, ["MAINICON"], "the only icon group")
+        group = self.one(RT_GROUP_ICON, "MAINICON")
+        reserved, kind, count = struct.unpack_from("<HHH", group, 0)
+        self.assertEqual((reserved, kind, count), (0, 1, 1), "one icon image")
+        width, height, colours, _, planes, bits, size, image_id = struct.unpack_from("<BBBBHHIH", group, 6)
+        self.assertEqual((width, height, colours, planes, bits), (64, 32, 0, 1, 32))
+
+        image = self.one(RT_ICON, image_id)
+        self.assertEqual(len(image), size)
+        header = struct.unpack_from("<IiiHHI", image, 0)
+        # A device-independent bitmap of 64 x 32: its height counts colour pixels and mask.
+        self.assertEqual(header, (40, 64, 64, 1, 32, 0))
+        pixels = image[40 : 40 + 64 * 32 * 4]
+        mask = image[40 + 64 * 32 * 4 :]
+        self.assertTrue(all(pixels[i + 3] == 0xFF for i in range(0, len(pixels), 4)), "every pixel opaque")
+        self.assertEqual(pixels[0:4], b"\xff\xff\xff\xff", "white background (bottom-left pixel)")
+        self.assertEqual(len(mask), 32 * 8)
+        self.assertEqual(set(mask), {0}, "an all-zero mask")
+
+    def test_manifest(self):
+        root = ET.fromstring(self.one(RT_MANIFEST, 1))
+        v1 = "{urn:schemas-microsoft-com:asm.v1}"
+        v3 = "{urn:schemas-microsoft-com:asm.v3}"
+        compat = "{urn:schemas-microsoft-com:compatibility.v1}"
+        self.assertEqual(root.tag, v1 + "assembly")
+        self.assertEqual(root.get("manifestVersion"), "1.0")
+        self.assertEqual(
+            [child.tag for child in root],
+            [v1 + "assemblyIdentity", v1 + "description", v1 + "dependency",
+             v3 + "trustInfo", compat + "compatibility", v3 + "application"],
+        )
+        identity, description, dependency, trust, compatibility, application = root
+        self.assertEqual(
+            identity.attrib,
+            {"version": "1.0.0.0", "processorArchitecture": "*",
+             "name": "CompanyName.ProductName.AppName", "type": "win32"},
+        )
+        self.assertEqual(description.text, "Your application description.")
+        controls = dependency.find(f"{v1}dependentAssembly/{v1}assemblyIdentity")
+        self.assertEqual(
+            controls.attrib,
+            {"type": "win32", "name": "Microsoft.Windows.Common-Controls", "version": "6.0.0.0",
+             "processorArchitecture": "*", "publicKeyToken": "6595b64144ccf1df", "language": "*"},
+        )
+        level = trust.find(f"{v3}security/{v3}requestedPrivileges/{v3}requestedExecutionLevel")
+        self.assertEqual(level.attrib, {"level": "asInvoker", "uiAccess": "false"})
+        self.assertEqual(
+            [os_.get("Id") for os_ in compatibility.findall(f"{compat}application/{compat}supportedOS")],
+            ["{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+             "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"],
+        )
+        settings = list(application)
+        self.assertEqual([s.tag for s in settings], [v3 + "windowsSettings"] * 2)
+        self.assertEqual(
+            [(child.tag, child.text) for child in settings[0]],
+            [("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware", "False")],
+        )
+        self.assertEqual(list(settings[1]), [])
+        # The second block belongs to the 2016 namespace, which ElementTree does not keep for an
+        # empty element; read it from the text.
+        self.assertIn(b'xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings"', self.one(RT_MANIFEST, 1))
+
+
+if __name__ == "__main__":
+    ARGS = sys.argv[1:5]
+    del sys.argv[1:5]
+    unittest.main(verbosity=2)

@@ -1,0 +1,216 @@
+"""The real program on an X server: starts it in a sandbox of its own and talks to its window.
+
+Every wait is bounded by TIMEOUT; a run that exceeds it fails the test instead of hanging it.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, Xatom, display, error, protocol
+
+CAPTION = "Ravnotežna vlaga"
+TIMEOUT = 30.0  # seconds; generous, for sanitizer builds on a busy machine
+# Leaks inside system libraries that a sanitizer build would report at exit.
+LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+
+
+def wait_until(what, predicate, timeout=TIMEOUT):
+    """Polls predicate until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"gave up waiting for {what} after {timeout:.0f} s")
+        time.sleep(0.05)
+
+
+class Sandbox:
+    """A temporary home, working directory and XDG directories for runs of the program, so that
+    a test can show that a run leaves them as they were."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="fmc-sandbox-")
+        self.home = os.path.join(self.root, "home")
+        self.cwd = os.path.join(self.root, "work")
+        self.runtime = os.path.join(self.root, "runtime")
+        for path in (self.home, self.cwd):
+            os.makedirs(path)
+        # Qt expects a private runtime directory and makes one in /tmp when there is none.
+        os.makedirs(self.runtime, mode=0o700)
+        # Something of the user's own in each place, as on a real machine.
+        for path in (self.home, self.cwd):
+            with open(os.path.join(path, "notes.txt"), "w", encoding="utf-8") as f:
+                f.write("vlaga 12.5\n")
+
+    def env(self):
+        env = dict(os.environ)
+        env.pop("LANGUAGE", None)
+        env.update(
+            {
+                "HOME": self.home,
+                "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+                "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+                "XDG_STATE_HOME": os.path.join(self.home, ".local", "state"),
+                "XDG_RUNTIME_DIR": self.runtime,
+                # The caption is not ASCII; the program runs in a UTF-8 locale.
+                "LC_ALL": "C.UTF-8",
+                "LANG": "C.UTF-8",
+            }
+        )
+        # Leak detection stays as the surrounding environment sets it (ASAN_OPTIONS).
+        lsan = env.get("LSAN_OPTIONS", "")
+        env["LSAN_OPTIONS"] = (lsan + ":" if lsan else "") + "suppressions=" + LEAK_SUPPRESSIONS
+        return env
+
+    def listing(self):
+        """Every file and directory under the sandbox with its kind, size and modification time."""
+        entries = []
+        for top, dirs, files in os.walk(self.root):
+            for name in dirs + files:
+                path = os.path.join(top, name)
+                st = os.lstat(path)
+                entries.append((os.path.relpath(path, self.root), st.st_mode, st.st_size, st.st_mtime_ns))
+        st = os.lstat(self.root)
+        entries.append((".", st.st_mode, st.st_size, st.st_mtime_ns))
+        return sorted(entries)
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Screen:
+    """The X server given by DISPLAY."""
+
+    def __init__(self):
+        self.dpy = display.Display()
+        self.root = self.dpy.screen().root
+        self.atom = self.dpy.intern_atom
+
+    def close(self):
+        self.dpy.close()
+
+    def _children(self, window):
+        try:
+            return window.query_tree().children
+        except error.XError:
+            return []
+
+    def _text_property(self, window, name):
+        prop = window.get_full_property(self.atom(name), X.AnyPropertyType)
+        if prop is None:
+            return None
+        value = prop.value
+        return value.decode("utf-8") if isinstance(value, bytes) else value
+
+    def caption(self, window):
+        """The window's title as the desktop shows it: _NET_WM_NAME, else WM_NAME."""
+        return self._text_property(window, "_NET_WM_NAME") or self._text_property(window, "WM_NAME")
+
+    def pid(self, window):
+        prop = window.get_full_property(self.atom("_NET_WM_PID"), Xatom.CARDINAL)
+        return prop.value[0] if prop else None
+
+    def shown_windows(self, caption):
+        """The mapped windows with this caption, anywhere in the tree."""
+        found = []
+        pending = list(self._children(self.root))
+        while pending:
+            window = pending.pop()
+            try:
+                if window.get_attributes().map_state == X.IsViewable and self.caption(window) == caption:
+                    found.append(window)
+            except error.XError:
+                continue  # went away while we looked
+            pending.extend(self._children(window))
+        return found
+
+    def client_geometry(self, window):
+        """Left, top (on the screen), width and height of the window's client area."""
+        geometry = window.get_geometry()
+        origin = self.root.translate_coords(window, 0, 0)
+        return (origin.x, origin.y, geometry.width, geometry.height)
+
+    def wm_class(self, window):
+        """(instance, class) of WM_CLASS."""
+        return window.get_wm_class()
+
+    def icons(self, window):
+        """The images of _NET_WM_ICON as (width, height, ARGB pixels)."""
+        prop = window.get_full_property(self.atom("_NET_WM_ICON"), Xatom.CARDINAL)
+        if prop is None:
+            return []
+        data = list(prop.value)
+        images = []
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            images.append((width, height, data[2 : 2 + width * height]))
+            data = data[2 + width * height :]
+        return images
+
+    def request_close(self, window):
+        """What a window manager sends for the close button or Alt+F4: WM_DELETE_WINDOW."""
+        event = protocol.event.ClientMessage(
+            window=window,
+            client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]),
+        )
+        window.send_event(event, event_mask=X.NoEventMask)
+        self.dpy.flush()
+
+    def is_shown(self, window):
+        try:
+            return window.get_attributes().map_state == X.IsViewable
+        except error.XError:
+            return False
+
+
+class App:
+    """One run of the program's executable in a sandbox."""
+
+    def __init__(self, executable, sandbox):
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(
+            [executable],
+            cwd=sandbox.cwd,
+            env=sandbox.env(),
+            stdin=subprocess.DEVNULL,
+            stdout=self.log,
+            stderr=subprocess.STDOUT,
+        )
+
+    def window(self, screen):
+        """Waits for this run's window, found by its caption, and returns it."""
+
+        def mine():
+            for window in screen.shown_windows(CAPTION):
+                if screen.pid(window) == self.process.pid:
+                    return window
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended with {self.process.returncode}: {self.output()}")
+            return None
+
+        return wait_until(f"the window '{CAPTION}' of process {self.process.pid}", mine)
+
+    def wait(self):
+        """Waits for the process to end and returns its exit code."""
+        try:
+            return self.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program still runs {TIMEOUT:.0f} s after the close request")
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode("utf-8", "replace")
+
+    def stop(self):
+        """Ends a run that a failed test left behind."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=TIMEOUT)
+        self.log.close()
