@@ -16,7 +16,7 @@ packages=(
   # a real X server for the window tests, and tools to inspect it
   xvfb xauth x11-utils xdotool python3 python3-xlib
   # a sans-serif font for the window
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   # resources: icon from its drawing, Windows resource compiler, Linux desktop validators, packages
   librsvg2-bin icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
 )

@@ -1,0 +1,233 @@
+#include "UMC.h"
+
+#include "ui_UMC.h"
+
+#include "Moisture.h"
+#include "NumberText.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include <array>
+#include <limits>
+
+namespace {
+
+// Resistance units of the radio group: kilo-ohms per unit of "K", "M" and "G".
+constexpr std::array<std::int32_t, 3> UnitFactors = {1, 1000, 1000000};
+constexpr int UnitK = 0;
+constexpr int UnitG = 2;
+
+// The number that rolls over to the next larger unit, and the one that rolls to the next smaller.
+constexpr std::int32_t RolloverUp = 1000;
+constexpr std::int32_t RolloverDown = 0;
+
+// Header row of the reference row, one label per decade resistance, and the row's own label.
+constexpr std::array<const char*, 10> GridHeader = {
+    "Otpor", "10K", "100K", "1M", "10M", "100M", "1G", "10G", "100G", "\u00D7"};
+constexpr const char* GridRowLabel = "EMC";
+
+// Coefficient range and default, in hundredths, for EMC and for the wood groups.
+struct CoefficientRange {
+    int min;
+    int max;
+    int position;
+};
+constexpr CoefficientRange EmcCoefficient = {0, 255, 65};
+constexpr CoefficientRange WoodGroupCoefficient = {-128, 127, 0};
+
+QString toQString(const std::string& text) { return QString::fromStdString(text); }
+
+// Whether number * factor stays a signed 32-bit resistance in kilo-ohms.
+bool fitsScaled(std::int32_t number, std::int32_t factor) {
+    const std::int64_t product = std::int64_t{number} * factor;
+    return product >= std::numeric_limits<std::int32_t>::min() &&
+           product <= std::numeric_limits<std::int32_t>::max();
+}
+
+} // namespace
+
+TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) {
+    ui->setupUi(this);
+
+    // The window's look: button-face background and a small sans-serif face; Liberation Sans
+    // keeps the layout where the classic face is missing.
+    QFont windowFont;
+    windowFont.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    SizeLabelsToText();
+
+    ui->CBoxTip->setCompleter(nullptr); // the typed text stays exactly what the user typed
+    ui->UDTemp->setAssociate(ui->LEditTemp);
+    ui->UDOtpor->setAssociate(ui->LEditOtpor);
+
+    ConnectHandlers();
+    FormCreate();
+}
+
+TFMC::~TFMC() {
+    // Closing the window moves the focus out of the controls, which can still raise their
+    // events; none of them may reach a window that is being destroyed.
+    for (QObject* control : findChildren<QObject*>()) {
+        disconnect(control, nullptr, this, nullptr);
+    }
+}
+
+void TFMC::SizeLabelsToText() {
+    // Plain labels take the size of their text; the about label keeps its right edge.
+    ui->LabelTip->adjustSize();
+    const int aboutRight = ui->LAbout->geometry().right();
+    ui->LAbout->adjustSize();
+    ui->LAbout->move(aboutRight - ui->LAbout->width() + 1, ui->LAbout->y());
+    // The labelled edits place their captions when the font changes.
+}
+
+void TFMC::ConnectHandlers() {
+    connect(ui->CBoxTip, &QComboBox::activated, this, &TFMC::CBoxTipChange);
+    connect(ui->CBoxTip->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        FollowTypedType();
+        CBoxTipChange();
+    });
+    connect(ui->RGroup, &RadioGroup::clicked, this, &TFMC::RGroupClick);
+    connect(ui->LEditOtpor, &QLineEdit::textChanged, this, &TFMC::LEditOtporChange);
+    connect(ui->LEditTemp, &QLineEdit::textChanged, this, &TFMC::LEditTempChange);
+    connect(ui->UDTCoef, &UpDown::clicked, this, &TFMC::UDTCoefClick);
+}
+
+void TFMC::FormCreate() {
+    ui->LEditTemp->setText(toQString(fmc::IntToText(0)));
+    ui->UDOtpor->setPosition(10); // runs LEditOtporChange through the bound edit
+    for (int column = 0; column < static_cast<int>(GridHeader.size()); ++column) {
+        ui->SG->SetCells(column, 0, QString::fromUtf8(GridHeader[column]));
+    }
+    ui->SG->SetCells(0, 1, QString::fromUtf8(GridRowLabel));
+    CBoxTipChange();
+}
+
+void TFMC::CBoxTipChange() {
+    // Every change of the selector discards the user's steps of the coefficient.
+    const CoefficientRange& range = TypeIndex() == 0 ? EmcCoefficient : WoodGroupCoefficient;
+    ui->UDTCoef->setMin(range.min);
+    ui->UDTCoef->setMax(range.max);
+    ui->UDTCoef->setPosition(range.position);
+    ui->LEditTKoef->setText(CoefficientText());
+    ui->LEditMC->setText(MCText(FOtpor));
+    FillGrid();
+}
+
+void TFMC::RGroupClick() {
+    FOtpor = ReadOtpor();
+    ui->LEditMC->setText(MCText(FOtpor));
+    FillGrid();
+}
+
+void TFMC::LEditOtporChange() {
+    // The reference row does not depend on the resistance.
+    FOtpor = ReadOtpor();
+    ui->LEditMC->setText(MCText(FOtpor));
+}
+
+void TFMC::LEditTempChange() {
+    // A text that does not convert keeps the last accepted temperature; any number is accepted,
+    // only the up-down limits its steps.
+    if (const auto temperature = fmc::TextToInt(ui->LEditTemp->text().toStdString())) {
+        FTemp = *temperature;
+    }
+    ui->LEditMC->setText(MCText(FOtpor));
+    FillGrid();
+}
+
+void TFMC::UDTCoefClick() {
+    ui->LEditTKoef->setText(CoefficientText());
+    ui->LEditMC->setText(MCText(FOtpor));
+    FillGrid();
+}
+
+std::int32_t TFMC::ReadOtpor() {
+    const int unit = ui->RGroup->ItemIndex();
+    const std::int32_t factor = UnitFactors[unit];
+
+    // A text that does not convert, or whose resistance would not fit 32 bits in this unit, falls
+    // back to the stored resistance expressed in the selected unit, rounded toward zero.
+    std::int32_t number = FOtpor / factor;
+    const auto typed = fmc::TextToInt(ui->LEditOtpor->text().toStdString());
+    if (typed && fitsScaled(*typed, factor)) {
+        number = *typed;
+    }
+
+    // Range rollover: 1000 becomes 1 of the next larger unit, 0 becomes 999 of the next smaller.
+    if (number == RolloverUp || number == RolloverDown) {
+        int newUnit = unit;
+        if (number == RolloverUp && unit < UnitG) {
+            number = 1;
+            newUnit = unit + 1;
+        } else if (number == RolloverDown && unit > UnitK) {
+            number = 999;
+            newUnit = unit - 1;
+        }
+        {
+            // The unit changes here without raising RGroupClick, which would roll over again.
+            const QSignalBlocker detached(ui->RGroup);
+            ui->RGroup->setItemIndex(newUnit);
+        }
+        // Runs this routine again, nested, on a number that needs no further rollover.
+        ui->UDOtpor->setPosition(number);
+        const QString numberText = toQString(fmc::IntToText(number));
+        if (ui->LEditOtpor->text() != numberText) {
+            ui->LEditOtpor->setText(numberText);
+        }
+    }
+
+    FOtpor = number * UnitFactors[ui->RGroup->ItemIndex()];
+    return FOtpor;
+}
+
+QString TFMC::MCText(std::int32_t resistance) const {
+    const int type = TypeIndex();
+    if (type < 0) {
+        return {};
+    }
+    const std::int32_t moisture = fmc::CalcMC(FTemp, resistance, static_cast<std::uint8_t>(type),
+                                              ui->UDTCoef->position());
+    return toQString(fmc::HundredthsText(moisture, 1));
+}
+
+void TFMC::FillGrid() {
+    for (std::size_t k = 0; k < fmc::OtporPoints.size(); ++k) {
+        ui->SG->SetCells(static_cast<int>(k) + 1, 1, MCText(fmc::OtporPoints[k]));
+    }
+}
+
+void TFMC::FollowTypedType() {
+    // Where the typed text names an item, that item becomes the current one, so the selector
+    // does not choose it once more (and reset the coefficient again) when the focus leaves it.
+    const int typed = TypeIndex();
+    QLineEdit* text = ui->CBoxTip->lineEdit();
+    if (typed >= 0 && typed != ui->CBoxTip->currentIndex()) {
+        const int cursor = text->cursorPosition();
+        const QSignalBlocker quiet(ui->CBoxTip);
+        ui->CBoxTip->setCurrentIndex(typed);
+        text->setCursorPosition(cursor);
+    }
+}
+
+int TFMC::TypeIndex() const {
+    const QString text = ui->CBoxTip->currentText();
+    for (int index = 0; index < ui->CBoxTip->count(); ++index) {
+        if (ui->CBoxTip->itemText(index) == text) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+QString TFMC::CoefficientText() const {
+    return toQString(fmc::HundredthsText(ui->UDTCoef->position(), 2));
+}

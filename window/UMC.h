@@ -1,0 +1,56 @@
+#pragma once
+// The main window: resistance, temperature and calibration type in, the moisture and the
+// reference row out. Every input takes effect at once; the moisture itself comes from the model.
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class TFMC;
+}
+
+class TFMC : public QWidget {
+    Q_OBJECT
+
+public:
+    // Loads the layout (which runs no handler), connects the handlers and ends with FormCreate.
+    explicit TFMC(QWidget* parent = nullptr);
+    ~TFMC() override;
+
+    // Last accepted temperature in degrees Celsius and resistance in kilo-ohms.
+    std::int32_t Temperature() const { return FTemp; }
+    std::int32_t Resistance() const { return FOtpor; }
+
+    // Handlers, one per input event, and the routines they share.
+    void FormCreate();
+    void CBoxTipChange();
+    void RGroupClick();
+    void LEditOtporChange();
+    void LEditTempChange();
+    void UDTCoefClick();
+
+    // Reads the resistance in kilo-ohms from the edit and the unit, rolls the unit over at 1000
+    // and 0, stores the result in FOtpor and returns it.
+    std::int32_t ReadOtpor();
+    // The moisture text at a resistance in kilo-ohms for the current inputs; empty while no
+    // calibration type is selected.
+    QString MCText(std::int32_t resistance) const;
+    // Writes the reference row: the moisture at each of the nine decade resistances.
+    void FillGrid();
+
+private:
+    // The calibration type: the chosen item of the selector, or the item whose text equals the
+    // typed text; -1 when there is none.
+    int TypeIndex() const;
+    void FollowTypedType();
+    QString CoefficientText() const;
+    void SizeLabelsToText();
+    void ConnectHandlers();
+
+    std::unique_ptr<Ui::TFMC> ui;
+    std::int32_t FTemp = 0;
+    std::int32_t FOtpor = 0;
+};
