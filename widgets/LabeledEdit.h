@@ -5,9 +5,9 @@
 // The change event is QLineEdit::textChanged: raised synchronously on every change of the text,
 // by the user or by setText, and never when setText writes the text already shown.
 
+#include <QLabel>
 #include <QLineEdit>
-
-class QLabel;
+#include <QPointer>
 
 class LabeledEdit : public QLineEdit {
     Q_OBJECT
@@ -16,6 +16,7 @@ class LabeledEdit : public QLineEdit {
 
 public:
     explicit LabeledEdit(QWidget* parent = nullptr);
+    ~LabeledEdit() override;
 
     QLabel* EditLabel() const { return label_; }
     QString labelText() const;
@@ -24,6 +25,8 @@ public:
     void setLabelSpacing(int pixels);
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -32,7 +35,9 @@ protected:
 
 private:
     void placeLabel();
+    void followVisibility();
 
-    QLabel* label_;
+    // Owned by the edit, but a child of the edit's parent; guarded in case that parent deletes it.
+    QPointer<QLabel> label_;
     int spacing_ = 3;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // A frame holding radio buttons side by side in one row, one column per item, spread over the
-// frame's width with a margin of 6 pixels left and right. ItemIndex is the selected item.
+// frame's client area (inside its border of 2 pixels) with a margin of 6 pixels left and right.
+// ItemIndex is the selected item.
 // clicked() is raised once after the selected item changed, by the user or by setItemIndex;
 // clicking the selected button, or writing the selected index, raises nothing. A QSignalBlocker on
 // the group detaches it: a change made while blocked is never raised.
+// The Tab key enters the group at the selected button; the arrow keys move the selection.
 
 #include <QGroupBox>
 #include <QStringList>
@@ -23,7 +25,20 @@ public:
     int ItemIndex() const;
     void setItemIndex(int index);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // Hides QGroupBox::clicked(bool), which a frame without a check box never raises.
     void clicked();
+
+private:
+    void selectionChanged(int index);
+    void arrangeButtons();
+    void updateTabStop();
+
+    QStringList items_;
+    QList<QRadioButton*> buttons_;
+    int itemIndex_ = -1;
 };

@@ -14,4 +14,11 @@ public:
     // Column and row as in the grid (column first); every cell of the grid exists.
     QString Cells(int column, int row) const;
     void SetCells(int column, int row, const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void completeCells();
+    void styleCell(QTableWidgetItem* item, bool fixed) const;
 };

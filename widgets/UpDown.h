@@ -9,12 +9,18 @@
 // clamped to the range); a text that does not convert leaves the position as it is.
 //
 // clicked() is raised after a user step only (also at a limit); writing Position, Min or Max
-// never raises it.
+// never raises it. Position stores what is written (only clamped to 16 bits); Min and Max pull
+// a position outside them in, the same way.
+//
+// The up-down never takes the focus. Screen readers see it under its accessibleName with two
+// buttons, "Povećaj" (up) and "Smanji" (down), whose press action is a user step.
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
-class QLineEdit;
 class QTimer;
 
 class UpDown : public QWidget {
@@ -43,6 +49,10 @@ public:
     // One user step, exactly as a click on an arrow makes it.
     void step(Button button);
 
+    // Where an arrow is drawn and clicked, in the up-down's own coordinates: the up arrow fills the
+    // upper half, the down arrow the lower half.
+    QRect arrowRect(Button button) const;
+
     QSize sizeHint() const override;
 
 signals:
@@ -56,9 +66,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // ... implementation details are free
+    std::optional<Button> arrowAt(QPoint point) const;
+    void rereadAssociate();
+    void placeAtAssociate();
+    void repeatStep();
+    void endHold();
+
     std::int16_t position_ = 0;
     std::int16_t min_ = 0;
     std::int16_t max_ = 100;
-    QLineEdit* associate_ = nullptr;
+    QPointer<QLineEdit> associate_;
+    // The arrow held down with the mouse, whether the pointer is over it, and the timer that
+    // repeats its step while it is held.
+    std::optional<Button> held_;
+    bool heldUnderPointer_ = false;
+    QTimer* repeatTimer_;
 };

@@ -1,0 +1,117 @@
+#include "LabeledEdit.h"
+
+#include <QEvent>
+
+LabeledEdit::LabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {
+    // The caption names the edit for screen readers (and would carry its mnemonic).
+    label_->setBuddy(this);
+    // The caption's size follows its own font and style; watch them so that it is placed again.
+    label_->installEventFilter(this);
+    placeLabel();
+    followVisibility();
+}
+
+LabeledEdit::~LabeledEdit() {
+    if (label_) {
+        label_->removeEventFilter(this);
+        delete label_;
+    }
+}
+
+QString LabeledEdit::labelText() const {
+    return label_ ? label_->text() : QString();
+}
+
+void LabeledEdit::setLabelText(const QString& text) {
+    if (label_) {
+        label_->setText(text);
+    }
+    placeLabel();
+}
+
+void LabeledEdit::setLabelSpacing(int pixels) {
+    spacing_ = pixels;
+    placeLabel();
+}
+
+// The caption sits left of the edit: its right edge `spacing_` pixels before the edit's left
+// edge, centred vertically on the edit, sized to its text. The geometry is read directly, so the
+// place is right even while the edit is hidden and its move events are still pending.
+void LabeledEdit::placeLabel() {
+    if (!label_) {
+        return;
+    }
+    label_->adjustSize();
+    const QRect edit = geometry();
+    label_->move(edit.x() - spacing_ - label_->width(),
+                 edit.y() + (edit.height() - label_->height()) / 2);
+}
+
+// The caption is shown and hidden with the edit, that is with the edit's own visibility within
+// its parent. A top-level edit has no window to put its caption in: the caption stays hidden.
+void LabeledEdit::followVisibility() {
+    if (!label_) {
+        return;
+    }
+    label_->setVisible(label_->parentWidget() != nullptr && !isHidden());
+}
+
+bool LabeledEdit::event(QEvent* event) {
+    const bool result = QLineEdit::event(event);
+    switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        followVisibility();
+        break;
+    case QEvent::ParentChange:
+        if (label_) {
+            label_->setParent(parentWidget());
+        }
+        placeLabel();
+        followVisibility();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+bool LabeledEdit::eventFilter(QObject* watched, QEvent* event) {
+    // The caption learns its new size only when it handles the change itself, after this
+    // filter: it is placed once the change has been handled.
+    // (The type is checked first: a caption being destroyed is no QLabel any more.)
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) &&
+        watched == label_) {
+        QMetaObject::invokeMethod(this, &LabeledEdit::placeLabel, Qt::QueuedConnection);
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void LabeledEdit::moveEvent(QMoveEvent* event) {
+    QLineEdit::moveEvent(event);
+    placeLabel();
+}
+
+void LabeledEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeLabel();
+}
+
+void LabeledEdit::showEvent(QShowEvent* event) {
+    QLineEdit::showEvent(event);
+    placeLabel();
+}
+
+void LabeledEdit::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    followVisibility();
+}
+
+void LabeledEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    // Only the edit's own enabled state is passed on; a disabled parent disables the caption
+    // by itself.
+    if (event->type() == QEvent::EnabledChange && label_) {
+        label_->setEnabled(!testAttribute(Qt::WA_ForceDisabled));
+    }
+}
