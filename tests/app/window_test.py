@@ -19,8 +19,15 @@ OPAQUE_WHITE = 0xFFFFFFFF
 
 
 class RealWindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.screen = xapp.Screen()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.close()
+
     def setUp(self):
-        self.screen = xapp.Screen()
         self.sandbox = xapp.Sandbox()
         self.before = self.sandbox.listing()
         self.apps = []
@@ -29,7 +36,6 @@ class RealWindowTest(unittest.TestCase):
     def tearDown(self):
         for app in self.apps:
             app.stop()
-        self.screen.close()
         self.sandbox.remove()
         shutil.rmtree(self.copies, ignore_errors=True)
 
