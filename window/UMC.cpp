@@ -6,8 +6,8 @@
 #include "NumberText.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 #include <array>
@@ -25,8 +25,8 @@ constexpr std::int32_t RolloverUp = 1000;
 constexpr std::int32_t RolloverDown = 0;
 
 // Header row of the reference row, one label per decade resistance, and the row's own label.
-constexpr std::array<const char*, 10> GridHeader = {
-    "Otpor", "10K", "100K", "1M", "10M", "100M", "1G", "10G", "100G", "\u00D7"};
+constexpr std::array<const char*, 10> GridHeader = {"Otpor", "10K", "100K", "1M",   "10M",
+                                                    "100M",  "1G",  "10G",  "100G", "\u00D7"};
 constexpr const char* GridRowLabel = "EMC";
 
 // Coefficient range and default, in hundredths, for EMC and for the wood groups.
@@ -38,7 +38,9 @@ struct CoefficientRange {
 constexpr CoefficientRange EmcCoefficient = {0, 255, 65};
 constexpr CoefficientRange WoodGroupCoefficient = {-128, 127, 0};
 
-QString toQString(const std::string& text) { return QString::fromStdString(text); }
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // Whether number * factor stays a signed 32-bit resistance in kilo-ohms.
 bool fitsScaled(std::int32_t number, std::int32_t factor) {
@@ -194,8 +196,8 @@ QString TFMC::MCText(std::int32_t resistance) const {
     if (type < 0) {
         return {};
     }
-    const std::int32_t moisture = fmc::CalcMC(FTemp, resistance, static_cast<std::uint8_t>(type),
-                                              ui->UDTCoef->position());
+    const std::int32_t moisture =
+        fmc::CalcMC(FTemp, resistance, static_cast<std::uint8_t>(type), ui->UDTCoef->position());
     return toQString(fmc::HundredthsText(moisture, 1));
 }
 

@@ -24,8 +24,7 @@
 
 namespace {
 
-const QStringList StartRow = {"98.2", "54.3", "28.8", "22.3", "18.3",
-                              "14.8", "11.9", "8.8",  "0.0"};
+const QStringList StartRow = {"98.2", "54.3", "28.8", "22.3", "18.3", "14.8", "11.9", "8.8", "0.0"};
 
 // A freshly created and shown window, with the means of a user to work it.
 struct Window {
@@ -79,7 +78,8 @@ struct Window {
     }
 
     static void clickArrow(UpDown* upDown, UpDown::Button button) {
-        const int y = button == UpDown::Button::Up ? upDown->height() / 4 : upDown->height() * 3 / 4;
+        const int y =
+            button == UpDown::Button::Up ? upDown->height() / 4 : upDown->height() * 3 / 4;
         QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, y));
     }
 
@@ -166,8 +166,8 @@ private slots:
         w.typeTemperature("20");
         QCOMPARE(w.form.Temperature(), 20);
         QCOMPARE(w.moisture(), QString("84.7"));
-        QCOMPARE(w.row(), QStringList({"84.7", "46.1", "23.9", "18.3", "14.8", "11.8", "9.3",
-                                       "6.6", "0.0"}));
+        QCOMPARE(w.row(), QStringList({"84.7", "46.1", "23.9", "18.3", "14.8", "11.8", "9.3", "6.6",
+                                       "0.0"}));
         // Any number is accepted, beyond the up-down's range too.
         w.typeTemperature("500");
         QCOMPARE(w.form.Temperature(), 500);
@@ -240,8 +240,8 @@ private slots:
             Window::clickArrow(w.upDown("UDTCoef"), UpDown::Button::Down);
         }
         QCOMPARE(w.coefficient(), QString("-1.28"));
-        QCOMPARE(w.row()[2], QString::fromStdString(
-                                 fmc::HundredthsText(fmc::CalcMC(120, 1000, 2, -128), 1)));
+        QCOMPARE(w.row()[2],
+                 QString::fromStdString(fmc::HundredthsText(fmc::CalcMC(120, 1000, 2, -128), 1)));
         QCOMPARE(w.row()[2], QString("6.8"));
     }
 
@@ -359,8 +359,8 @@ private slots:
         QCOMPARE(w.upDown("UDOtpor")->position(), position);
         QCOMPARE(w.form.Resistance(), resistance);
         QCOMPARE(changes.isEmpty(), !runsHandler);
-        QCOMPARE(w.moisture(), QString::fromStdString(
-                                   fmc::HundredthsText(fmc::CalcMC(0, resistance, 3, 0), 1)));
+        QCOMPARE(w.moisture(),
+                 QString::fromStdString(fmc::HundredthsText(fmc::CalcMC(0, resistance, 3, 0), 1)));
     }
 
     void arrowKeyIsConsumedAndShiftIsNoStep() {
@@ -404,19 +404,58 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("unitAfter");
         QTest::addColumn<int>("resistance");
-        QTest::newRow("1000 K") << "K" << "1000" << "1" << "M" << 1000;
-        QTest::newRow("1000 M") << "M" << "1000" << "1" << "G" << 1000000;
-        QTest::newRow("1000 G") << "G" << "1000" << "1000" << "G" << 1000000000;
-        QTest::newRow("0 K") << "K" << "0" << "0" << "K" << 0;
-        QTest::newRow("0 M") << "M" << "0" << "999" << "K" << 999;
-        QTest::newRow("0 G") << "G" << "0" << "999" << "M" << 999000;
-        QTest::newRow("01000 K") << "K" << "01000" << "1" << "M" << 1000;
-        QTest::newRow("$3E8 M") << "M" << "$3E8" << "1" << "G" << 1000000;
-        QTest::newRow("5000 K") << "K" << "5000" << "5000" << "K" << 5000;
-        QTest::newRow("-5 K") << "K" << "-5" << "-5" << "K" << -5;
-        QTest::newRow("2147 G") << "G" << "2147" << "2147" << "G" << 2147000000;
-        QTest::newRow("2147483 M") << "M" << "2147483" << "2147483" << "M" << 2147483000;
-        QTest::newRow("-2147 G") << "G" << "-2147" << "-2147" << "G" << -2147000000;
+        QTest::newRow("1000 K") << "K"
+                                << "1000"
+                                << "1"
+                                << "M" << 1000;
+        QTest::newRow("1000 M") << "M"
+                                << "1000"
+                                << "1"
+                                << "G" << 1000000;
+        QTest::newRow("1000 G") << "G"
+                                << "1000"
+                                << "1000"
+                                << "G" << 1000000000;
+        QTest::newRow("0 K") << "K"
+                             << "0"
+                             << "0"
+                             << "K" << 0;
+        QTest::newRow("0 M") << "M"
+                             << "0"
+                             << "999"
+                             << "K" << 999;
+        QTest::newRow("0 G") << "G"
+                             << "0"
+                             << "999"
+                             << "M" << 999000;
+        QTest::newRow("01000 K") << "K"
+                                 << "01000"
+                                 << "1"
+                                 << "M" << 1000;
+        QTest::newRow("$3E8 M") << "M"
+                                << "$3E8"
+                                << "1"
+                                << "G" << 1000000;
+        QTest::newRow("5000 K") << "K"
+                                << "5000"
+                                << "5000"
+                                << "K" << 5000;
+        QTest::newRow("-5 K") << "K"
+                              << "-5"
+                              << "-5"
+                              << "K" << -5;
+        QTest::newRow("2147 G") << "G"
+                                << "2147"
+                                << "2147"
+                                << "G" << 2147000000;
+        QTest::newRow("2147483 M") << "M"
+                                   << "2147483"
+                                   << "2147483"
+                                   << "M" << 2147483000;
+        QTest::newRow("-2147 G") << "G"
+                                 << "-2147"
+                                 << "-2147"
+                                 << "G" << -2147000000;
     }
 
     void typingOneThousandOrZeroRollsOver() {
@@ -454,8 +493,8 @@ private slots:
         w.typeResistance("2148"); // "214" was the last number taken on the way
         QCOMPARE(w.resistanceText(), QString("2148"));
         QCOMPARE(w.form.Resistance(), 214000000);
-        QCOMPARE(w.moisture(), QString::fromStdString(
-                                   fmc::HundredthsText(fmc::CalcMC(0, 214000000, 3, 0), 1)));
+        QCOMPARE(w.moisture(),
+                 QString::fromStdString(fmc::HundredthsText(fmc::CalcMC(0, 214000000, 3, 0), 1)));
         w.typeResistance("-2148");
         QCOMPARE(w.form.Resistance(), -214000000);
         w.clickUnit("M"); // fits as megaohms
@@ -473,12 +512,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("unitAfter");
         QTest::addColumn<int>("resistance");
-        QTest::newRow("10 to M") << "K" << "10" << "M" << "10" << "M" << 10000;
-        QTest::newRow("10 to G") << "K" << "10" << "G" << "10" << "G" << 10000000;
-        QTest::newRow("1000 G to K") << "G" << "1000" << "K" << "1" << "M" << 1000;
-        QTest::newRow("1000 G to M") << "G" << "1000" << "M" << "1" << "G" << 1000000;
-        QTest::newRow("0 K to M") << "K" << "0" << "M" << "999" << "K" << 999;
-        QTest::newRow("0 K to G") << "K" << "0" << "G" << "999" << "M" << 999000;
+        QTest::newRow("10 to M") << "K"
+                                 << "10"
+                                 << "M"
+                                 << "10"
+                                 << "M" << 10000;
+        QTest::newRow("10 to G") << "K"
+                                 << "10"
+                                 << "G"
+                                 << "10"
+                                 << "G" << 10000000;
+        QTest::newRow("1000 G to K") << "G"
+                                     << "1000"
+                                     << "K"
+                                     << "1"
+                                     << "M" << 1000;
+        QTest::newRow("1000 G to M") << "G"
+                                     << "1000"
+                                     << "M"
+                                     << "1"
+                                     << "G" << 1000000;
+        QTest::newRow("0 K to M") << "K"
+                                  << "0"
+                                  << "M"
+                                  << "999"
+                                  << "K" << 999;
+        QTest::newRow("0 K to G") << "K"
+                                  << "0"
+                                  << "G"
+                                  << "999"
+                                  << "M" << 999000;
     }
 
     void selectingAUnitRereadsTheNumber() {
@@ -497,8 +560,8 @@ private slots:
         QCOMPARE(w.resistanceText(), text);
         QCOMPARE(w.unit(), unitAfter);
         QCOMPARE(w.form.Resistance(), resistance);
-        QCOMPARE(w.moisture(), QString::fromStdString(
-                                   fmc::HundredthsText(fmc::CalcMC(20, resistance, 3, 0), 1)));
+        QCOMPARE(w.moisture(),
+                 QString::fromStdString(fmc::HundredthsText(fmc::CalcMC(20, resistance, 3, 0), 1)));
         QCOMPARE(w.grid()->Cells(1, 1), QString("84.7")); // the row is refreshed
     }
 
@@ -558,7 +621,6 @@ private slots:
         QCOMPARE(written, QStringList({"120"}));
         QCOMPARE(w.form.Temperature(), 120);
 
-
         Window fresh;
         fresh.typeTemperature("200");
         QStringList freshWritten;
@@ -567,8 +629,8 @@ private slots:
         Window::clickArrow(fresh.upDown("UDTemp"), UpDown::Button::Down);
         QCOMPARE(freshWritten, QStringList({"120", "119"}));
         QCOMPARE(fresh.form.Temperature(), 119);
-        QCOMPARE(fresh.moisture(), QString::fromStdString(
-                                       fmc::HundredthsText(fmc::CalcMC(119, 10, 3, 0), 1)));
+        QCOMPARE(fresh.moisture(),
+                 QString::fromStdString(fmc::HundredthsText(fmc::CalcMC(119, 10, 3, 0), 1)));
     }
 
     void commaDecimalFormat() {
@@ -602,12 +664,12 @@ private slots:
                 selected = button;
             }
         }
-        const QList<QWidget*> expected = {w.type(), selected, w.edit("LEditOtpor"), w.grid(),
-                                          w.edit("LEditTKoef"), w.edit("LEditTemp")};
+        const QList<QWidget*> expected = {
+            w.type(),           selected, w.edit("LEditOtpor"), w.grid(), w.edit("LEditTKoef"),
+            w.edit("LEditTemp")};
         QCOMPARE(visited.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
-            QVERIFY2(visited[i] == expected[i] ||
-                         (i == 0 && visited[i] == w.type()->lineEdit()),
+            QVERIFY2(visited[i] == expected[i] || (i == 0 && visited[i] == w.type()->lineEdit()),
                      qPrintable(QString("stop %1 is %2").arg(i).arg(visited[i]->objectName())));
         }
     }
