@@ -2,9 +2,11 @@
 # Builds the benchmarks in Release and runs them. Each benchmark measures a piece of the program
 # side by side with its floor in the same run (repetitions interleaved at random, medians
 # compared), because absolute times on a shared machine are noisy; each prints its ratio.
-#   bench/run.sh [section ...]     sections: model (all when none is named)
+#   bench/run.sh [section ...]     sections: model window startup (all when none is named)
 # The build goes to build-bench/ (or $FMC_BENCH_BUILD_DIR). Extra benchmark options can be
 # passed in $FMC_BENCH_ARGS, for example --benchmark_repetitions=30.
+# The window and the start-up need Qt and build in build-bench-win/ (or $FMC_BENCH_GUI_BUILD_DIR);
+# the start-up runs each probe $FMC_STARTUP_RUNS times (20), offscreen and in an Xvfb server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -12,12 +14,17 @@ build=${FMC_BENCH_BUILD_DIR:-$root/build-bench}
 jobs=${FMC_BENCH_JOBS:-2}
 sections=("$@")
 if [ ${#sections[@]} -eq 0 ]; then
-  sections=(model)
+  sections=(model window startup)
 fi
 
 # The model needs neither Qt nor the tests.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFMC_BUILD_TESTS=OFF -DFMC_BUILD_GUI=OFF \
   -DFMC_BUILD_BENCH=ON >/dev/null
+gui_build=${FMC_BENCH_GUI_BUILD_DIR:-$root/build-bench-win}
+configure_gui() {
+  cmake -S "$root" -B "$gui_build" -DCMAKE_BUILD_TYPE=Release -DFMC_BUILD_TESTS=OFF \
+    -DFMC_BUILD_GUI=ON -DFMC_BUILD_BENCH=ON >/dev/null
+}
 
 echo "== machine =="
 echo "cpu:      $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1) ($(nproc) cores)"
@@ -35,8 +42,25 @@ for section in "${sections[@]}"; do
       # shellcheck disable=SC2086 # extra options split on purpose
       "$build/bench/bench_model" "${common[@]}" ${FMC_BENCH_ARGS:-}
       ;;
+    window)
+      echo "== window: one input event against writing the same texts into plain widgets =="
+      configure_gui
+      cmake --build "$gui_build" -j"$jobs" --target bench_window >/dev/null
+      # shellcheck disable=SC2086 # extra options split on purpose
+      QT_QPA_PLATFORM=offscreen "$gui_build/bench/bench_window" "${common[@]}" ${FMC_BENCH_ARGS:-}
+      ;;
+    startup)
+      echo "== start-up until the window's first paint against a bare Qt window =="
+      configure_gui
+      cmake --build "$gui_build" -j"$jobs" --target bench_startup_probe bench_startup_bare >/dev/null
+      probes=(--runs "${FMC_STARTUP_RUNS:-20}" "$gui_build/bench/bench_startup_probe"
+              "$gui_build/bench/bench_startup_bare")
+      QT_QPA_PLATFORM=offscreen python3 bench/startup.py "${probes[@]}"
+      xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+        python3 bench/startup.py "${probes[@]}"
+      ;;
     *)
-      echo "bench/run.sh: unknown section '$section' (known: model)" >&2
+      echo "bench/run.sh: unknown section '$section' (known: model window startup)" >&2
       exit 2
       ;;
   esac
