@@ -52,10 +52,10 @@ bool fitsScaled(std::int32_t number, std::int32_t factor) {
 } // namespace
 
 TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) {
-    ui->setupUi(this);
-
     // The window's look: button-face background and a small sans-serif face; Liberation Sans
-    // keeps the layout where the classic face is missing.
+    // keeps the layout where the classic face is missing. Set before the controls exist, so
+    // that they lay out their texts once, in this face, and the toolkit's default face is never
+    // loaded.
     QFont windowFont;
     windowFont.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
     windowFont.setPixelSize(11);
@@ -64,6 +64,8 @@ TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) 
     windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
     setPalette(windowPalette);
     setAutoFillBackground(true);
+
+    ui->setupUi(this);
     SizeLabelsToText();
 
     ui->CBoxTip->setCompleter(nullptr); // the typed text stays exactly what the user typed
@@ -192,7 +194,10 @@ std::int32_t TFMC::ReadOtpor() {
 }
 
 QString TFMC::MCText(std::int32_t resistance) const {
-    const int type = TypeIndex();
+    return MCText(resistance, TypeIndex());
+}
+
+QString TFMC::MCText(std::int32_t resistance, int type) const {
     if (type < 0) {
         return {};
     }
@@ -202,8 +207,10 @@ QString TFMC::MCText(std::int32_t resistance) const {
 }
 
 void TFMC::FillGrid() {
+    // Writing the row leaves the selector alone: its type is looked up once, not per cell.
+    const int type = TypeIndex();
     for (std::size_t k = 0; k < fmc::OtporPoints.size(); ++k) {
-        ui->SG->SetCells(static_cast<int>(k) + 1, 1, MCText(fmc::OtporPoints[k]));
+        ui->SG->SetCells(static_cast<int>(k) + 1, 1, MCText(fmc::OtporPoints[k], type));
     }
 }
 

@@ -42,6 +42,8 @@ public:
     void FillGrid();
 
 private:
+    // The moisture text at a resistance for a calibration type found by TypeIndex.
+    QString MCText(std::int32_t resistance, int type) const;
     // The calibration type: the chosen item of the selector, or the item whose text equals the
     // typed text; -1 when there is none.
     int TypeIndex() const;
