@@ -7,6 +7,7 @@
 //   BM_TypedDigitFloor     the moisture field and the nine cells written directly
 //   BM_Rollover            the Up arrow key in the resistance edit at 999 K (to 1 M), or the
 //                          Down key at 1 M (to 999 K): the unit rolls over inside nested handlers
+//   BM_RolloverClick       the same steps as clicks on the up-down's arrows
 //   BM_RolloverFloor       the resistance edit written twice (1000 then 1, or 0 then 999), the
 //                          unit button and the moisture field written directly (999 K and 1 M
 //                          mostly show the same moisture, so this write mostly changes nothing)
@@ -77,6 +78,13 @@ struct Rollover {
 Rollover up{Qt::Key_Up, QStringLiteral("1000"), QStringLiteral("1"), 1, {}};
 Rollover down{Qt::Key_Down, QStringLiteral("0"), QStringLiteral("999"), 0, {}};
 
+// Where the user clicks the up-down's arrow that steps like the key.
+QPoint arrowCentre(Qt::Key key) {
+    const auto* arrows = control<UpDown>("UDOtpor");
+    return arrows->arrowRect(key == Qt::Key_Up ? UpDown::Button::Up : UpDown::Button::Down)
+        .center();
+}
+
 void typeDigit(char digit) {
     auto* temperature = control<QLineEdit>("LEditTemp");
     temperature->selectAll();
@@ -107,16 +115,23 @@ bool prepare() {
 
     auto* unit = control<RadioGroup>("RGroup");
     auto* resistance = control<QLineEdit>("LEditOtpor");
+    auto* arrows = control<UpDown>("UDOtpor");
     unit->setItemIndex(0);
-    control<UpDown>("UDOtpor")->setPosition(999);
-    for (Rollover* step : {&up, &down}) {
-        QTest::keyClick(resistance, step->key);
-        if (resistance->text() != step->landing || unit->ItemIndex() != step->unit) {
-            std::fprintf(stderr, "the rollover step did not land on %s\n",
-                         qPrintable(step->landing));
-            return false;
+    arrows->setPosition(999);
+    for (const bool click : {false, true}) {
+        for (Rollover* step : {&up, &down}) {
+            if (click) {
+                QTest::mouseClick(arrows, Qt::LeftButton, {}, arrowCentre(step->key));
+            } else {
+                QTest::keyClick(resistance, step->key);
+            }
+            if (resistance->text() != step->landing || unit->ItemIndex() != step->unit) {
+                std::fprintf(stderr, "the rollover %s did not land on %s\n",
+                             click ? "click" : "key", qPrintable(step->landing));
+                return false;
+            }
+            step->moisture = control<QLineEdit>("LEditMC")->text();
         }
-        step->moisture = control<QLineEdit>("LEditMC")->text();
     }
     paintPending();
     return true;
@@ -203,6 +218,22 @@ void BM_Rollover(benchmark::State& state) {
 }
 BENCHMARK(BM_Rollover)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+void BM_RolloverClick(benchmark::State& state) {
+    const bool painted = state.range(0) != 0;
+    auto* arrows = control<UpDown>("UDOtpor");
+    const auto* unit = control<RadioGroup>("RGroup");
+    const QPoint upArrow = arrowCentre(up.key);
+    const QPoint downArrow = arrowCentre(down.key);
+    paintPending();
+    for (auto _ : state) {
+        QTest::mouseClick(arrows, Qt::LeftButton, {}, unit->ItemIndex() == 0 ? upArrow : downArrow);
+        if (painted) {
+            paintPending();
+        }
+    }
+}
+BENCHMARK(BM_RolloverClick)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The floor's writes of a rollover step, in the order the window makes them.
 const Rollover& nextRollover() {
     return plain->unitButton(0)->isChecked() ? up : down;
@@ -243,20 +274,21 @@ void BM_RolloverKeyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_RolloverKeyFloor)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The event against its floor (the goal) and against the floor with the key delivered first.
+// The event against its floor (the goal) and, for a key, against the floor with the key delivered
+// first. The floors are named after the event they belong to: BM_RolloverFloor, ...KeyFloor.
 void printRatios(const MedianReporter& reporter, const char* what, const std::string& event,
-                 const std::string& painted) {
+                 const std::string& floor, const std::string& painted) {
     constexpr double Goal = 1.3;
     const auto eventTime = reporter.nanoseconds(event + painted);
-    const auto floorTime = reporter.nanoseconds(event + "Floor" + painted);
-    const auto keyFloorTime = reporter.nanoseconds(event + "KeyFloor" + painted);
+    const auto floorTime = reporter.nanoseconds(floor + "Floor" + painted);
+    const std::string keyFloor = event == floor ? floor + "KeyFloor" + painted : std::string();
     if (!eventTime || !floorTime) {
         return; // a filter left one of them out
     }
     const double ratio = *eventTime / *floorTime;
     std::printf("%-24s %8.2f us | floor %8.2f us, ratio %5.2f (goal: at most %.1f) %-6s", what,
                 *eventTime / 1e3, *floorTime / 1e3, ratio, Goal, ratio <= Goal ? "met" : "MISSED");
-    if (keyFloorTime) {
+    if (const auto keyFloorTime = reporter.nanoseconds(keyFloor)) {
         std::printf(" | key + floor %8.2f us, ratio %5.2f", *keyFloorTime / 1e3,
                     *eventTime / *keyFloorTime);
     }
@@ -294,9 +326,12 @@ int main(int argc, char** argv) {
 
     std::printf("\nCPU time per event (medians), %s platform:\n",
                 qPrintable(QGuiApplication::platformName()));
-    printRatios(reporter, "typed digit:", "BM_TypedDigit", "/painted:0");
-    printRatios(reporter, "typed digit, painted:", "BM_TypedDigit", "/painted:1");
-    printRatios(reporter, "rollover step:", "BM_Rollover", "/painted:0");
-    printRatios(reporter, "rollover step, painted:", "BM_Rollover", "/painted:1");
+    printRatios(reporter, "typed digit:", "BM_TypedDigit", "BM_TypedDigit", "/painted:0");
+    printRatios(reporter, "typed digit, painted:", "BM_TypedDigit", "BM_TypedDigit", "/painted:1");
+    printRatios(reporter, "rollover key:", "BM_Rollover", "BM_Rollover", "/painted:0");
+    printRatios(reporter, "rollover key, painted:", "BM_Rollover", "BM_Rollover", "/painted:1");
+    printRatios(reporter, "rollover click:", "BM_RolloverClick", "BM_Rollover", "/painted:0");
+    printRatios(reporter, "rollover click, painted:", "BM_RolloverClick", "BM_Rollover",
+                "/painted:1");
     return 0;
 }
