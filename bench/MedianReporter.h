@@ -1,7 +1,7 @@
 #pragma once
 // Prints the results as the console reporter does and keeps each benchmark's CPU time per
-// iteration: the median when there are repetitions, else the single run. The window benchmarks
-// read them back to print their ratios.
+// iteration: the median when there are repetitions, else the single run. The benchmarks read
+// them back to print their ratios.
 
 #include <benchmark/benchmark.h>
 

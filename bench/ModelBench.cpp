@@ -2,6 +2,7 @@
 // mixed set of inputs, and as the floor one table read per call over the same inputs. Both run in
 // the same process, interleaved when repetitions are asked for; the program ends with the ratio.
 
+#include "MedianReporter.h"
 #include "Moisture.h"
 
 #include <benchmark/benchmark.h>
@@ -10,9 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -105,41 +104,6 @@ void BM_TableRead(benchmark::State& state) {
 }
 BENCHMARK(BM_TableRead);
 
-// Prints as usual and keeps each benchmark's time per call: the median when there are
-// repetitions, else the single run.
-class PerCallReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((single || median) && !run.error_occurred) {
-                nanosecondsPerCall[run.run_name.function_name] =
-                    run.GetAdjustedCPUTime() * timeUnitInNanoseconds(run.time_unit) /
-                    static_cast<double>(Inputs.size());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> nanosecondsPerCall;
-
-private:
-    static double timeUnitInNanoseconds(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kNanosecond:
-            return 1.0;
-        case benchmark::kMicrosecond:
-            return 1e3;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kSecond:
-            return 1e9;
-        }
-        return 1.0;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -147,21 +111,22 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    PerCallReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto& times = reporter.nanosecondsPerCall;
-    const auto model = times.find("BM_CalcMC");
-    const auto floor = times.find("BM_TableRead");
-    if (model == times.end() || floor == times.end()) {
+    const auto model = reporter.nanoseconds("BM_CalcMC");
+    const auto floor = reporter.nanoseconds("BM_TableRead");
+    if (!model || !floor) {
         return 0; // a filter left one of them out: no ratio
     }
+    // Each iteration goes once through all inputs.
+    const double calls = static_cast<double>(Inputs.size());
     constexpr double Goal = 10.0;
-    const double ratio = model->second / floor->second;
+    const double ratio = *model / *floor;
     std::printf("\nCalcMC per call:                %8.2f ns (CPU, %zu mixed inputs)\n",
-                model->second, Inputs.size());
-    std::printf("floor, one table read per call: %8.2f ns\n", floor->second);
+                *model / calls, Inputs.size());
+    std::printf("floor, one table read per call: %8.2f ns\n", *floor / calls);
     std::printf("ratio:                          %8.2f (goal: at most %.0f) %s\n", ratio, Goal,
                 ratio <= Goal ? "met" : "MISSED");
     return 0;
