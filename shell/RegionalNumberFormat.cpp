@@ -26,8 +26,12 @@ std::optional<std::u16string> readSymbol(LCTYPE item) {
     return std::u16string(reinterpret_cast<const char16_t*>(buffer));
 }
 
-std::optional<std::u16string> decimalSymbol() { return readSymbol(LOCALE_SDECIMAL); }
-std::optional<std::u16string> digitGroupSymbol() { return readSymbol(LOCALE_STHOUSAND); }
+std::optional<std::u16string> decimalSymbol() {
+    return readSymbol(LOCALE_SDECIMAL);
+}
+std::optional<std::u16string> digitGroupSymbol() {
+    return readSymbol(LOCALE_STHOUSAND);
+}
 #else
 // Qt's system locale takes the number symbols from the numeric category of the environment
 // (LC_ALL, then LC_NUMERIC, then LANG). A locale rebuilt from QLocale::system().name() would
@@ -37,7 +41,9 @@ std::optional<std::u16string> toSymbol(const QString& text) {
                           static_cast<std::size_t>(text.size()));
 }
 
-std::optional<std::u16string> decimalSymbol() { return toSymbol(QLocale::system().decimalPoint()); }
+std::optional<std::u16string> decimalSymbol() {
+    return toSymbol(QLocale::system().decimalPoint());
+}
 std::optional<std::u16string> digitGroupSymbol() {
     return toSymbol(QLocale::system().groupSeparator());
 }

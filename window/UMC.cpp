@@ -8,12 +8,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QSignalBlocker>
 
 #include <array>
 #include <limits>
 
 namespace {
+
+// Where the window stands on the screen: its frame's left and top.
+constexpr QPoint StoredPosition(355, 154);
 
 // Resistance units of the radio group: kilo-ohms per unit of "K", "M" and "G".
 constexpr std::array<std::int32_t, 3> UnitFactors = {1, 1000, 1000000};
@@ -66,6 +70,7 @@ TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) 
     setAutoFillBackground(true);
 
     ui->setupUi(this);
+    move(StoredPosition); // the layout's place on the screen (the window is not centred)
     SizeLabelsToText();
 
     ui->CBoxTip->setCompleter(nullptr); // the typed text stays exactly what the user typed

@@ -677,6 +677,7 @@ private slots:
     void layoutFollowsTheDesign() {
         Window w;
         QCOMPARE(w.form.size(), QSize(515, 130));
+        QCOMPARE(w.form.pos(), QPoint(355, 154));
         struct Labelled {
             const char* edit;
             int gap;
