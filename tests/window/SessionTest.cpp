@@ -1,10 +1,10 @@
-// Long random sessions of user actions on the main window, seeded and reproducible. After every
-// action the window must agree with the rules: the resistance entry, its unit and its up-down
+// Long random sessions of user actions on the main window, each reproducible from its number. After
+// every action the window must agree with the rules: the resistance entry, its unit and its up-down
 // are consistent, and the moisture field and the reference row equal the model at the inputs
 // then in force.
 //
-// FMC_SESSION_SEED and FMC_SESSION_ACTIONS choose the session (defaults: four sessions of 1000
-// actions); a failure names the seed and the action that broke a rule.
+// FMC_SESSION and FMC_SESSION_ACTIONS choose the session (defaults: sessions 1 to 4 of 1000
+// actions); a failure names the session and the action that broke a rule.
 #include "UMC.h"
 
 #include "LabeledEdit.h"
@@ -86,7 +86,7 @@ QString randomNumberText(std::mt19937& random) {
 
 class Session {
 public:
-    explicit Session(unsigned seed) : random(seed) {
+    explicit Session(unsigned sessionNumber) : random(sessionNumber) {
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) {
             qFatal("the window was not shown");
@@ -424,27 +424,29 @@ class SessionTest : public QObject {
 
 private slots:
     void randomSessionsKeepTheWindowConsistent_data() {
-        QTest::addColumn<unsigned>("seed");
-        if (qEnvironmentVariableIsSet("FMC_SESSION_SEED")) {
-            const unsigned seed = environmentNumber("FMC_SESSION_SEED", 1);
-            QTest::addRow("session %u", seed) << seed;
+        QTest::addColumn<unsigned>("session");
+        if (qEnvironmentVariableIsSet("FMC_SESSION")) {
+            const unsigned session = environmentNumber("FMC_SESSION", 1);
+            QTest::addRow("session %u", session) << session;
             return;
         }
-        for (unsigned seed : {1u, 2u, 3u, 4u}) {
-            QTest::addRow("session %u", seed) << seed;
+        for (unsigned session : {1u, 2u, 3u, 4u}) {
+            QTest::addRow("session %u", session) << session;
         }
     }
 
     void randomSessionsKeepTheWindowConsistent() {
-        QFETCH(unsigned, seed);
+        QFETCH(unsigned, session);
         const unsigned actions = environmentNumber("FMC_SESSION_ACTIONS", 1000);
-        Session session(seed);
-        QCOMPARE(session.check(), QString());
+        Session user(session);
+        QCOMPARE(user.check(), QString());
         for (unsigned n = 0; n < actions; ++n) {
-            const auto [action, broken] = session.act();
+            const auto [action, broken] = user.act();
             if (!broken.isEmpty()) {
-                QFAIL(qPrintable(
-                    QString("seed %1, action %2 (%3): %4").arg(seed).arg(n).arg(action, broken)));
+                QFAIL(qPrintable(QString("session %1, action %2 (%3): %4")
+                                     .arg(session)
+                                     .arg(n)
+                                     .arg(action, broken)));
             }
         }
     }
