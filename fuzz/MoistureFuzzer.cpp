@@ -12,6 +12,7 @@
 // resistance to 0 and up, bit 2: type into 0 to 4), so that both halves of the space get their
 // share of the runs. Missing bytes count as 0.
 
+#include "DoubleModel.h"
 #include "Moisture.h"
 
 #include <algorithm>
@@ -103,36 +104,6 @@ std::int32_t exactModel(std::int32_t temperature, std::int32_t resistance, int t
     return toInt32Range(roundHalfEven(((4 * t - k + coefficient) * t + 100000) * m, 100000));
 }
 
-// --- Double-precision evaluation, valid within +-10000 degrees and from 0 kOhm up ---
-
-std::int32_t doubleLine(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1,
-                        std::int32_t x) {
-    const std::int32_t d = x1 - x0;
-    const auto a = static_cast<double>(std::int64_t{y1} - y0);
-    const auto b = static_cast<double>(std::int64_t{x} - x0);
-    // std::nearbyint rounds halves to even in the default rounding mode.
-    return static_cast<std::int32_t>(
-        std::nearbyint(a * b / static_cast<double>(d) + static_cast<double>(y0)));
-}
-
-std::int32_t doubleModel(std::int32_t temperature, std::int32_t resistance, int type,
-                         std::int16_t coefficient) {
-    const int i = curveSegment(resistance);
-    const auto& curve = MCCurves[static_cast<std::size_t>(type)];
-    const std::int32_t m =
-        doubleLine(OtporPoints[i + 1], OtporPoints[i], curve[i + 1], curve[i], resistance);
-    if (type == 0) {
-        const std::int64_t p = std::int64_t{m} * temperature * coefficient;
-        return static_cast<std::int32_t>(
-            std::nearbyint(static_cast<double>(m) - static_cast<double>(p) / 10000.0));
-    }
-    const int j = correctionSegment(m);
-    const std::int32_t k = doubleLine(TKorMC[j - 1], TKorMC[j], TKorK[j - 1], TKorK[j], m);
-    const std::int64_t n =
-        ((4 * std::int64_t{temperature} - k + coefficient) * temperature + 100000) * m;
-    return static_cast<std::int32_t>(std::nearbyint(static_cast<double>(n) / 100000.0));
-}
-
 [[noreturn]] void fail(const char* what, std::int32_t temperature, std::int32_t resistance,
                        int type, std::int16_t coefficient, std::int32_t result,
                        std::int32_t expected) {
@@ -178,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              result, exact);
     }
     if (temperature >= -10000 && temperature <= 10000 && resistance >= 0) {
-        const std::int32_t reference = doubleModel(temperature, resistance, type, coefficient);
+        const std::int32_t reference =
+            fmc::test::doubleModel(temperature, resistance, type, coefficient).result;
         if (result != reference) {
             fail("differs from the double-precision evaluation", temperature, resistance, type,
                  coefficient, result, reference);

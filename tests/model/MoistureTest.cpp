@@ -1,65 +1,20 @@
 #include "Moisture.h"
+#include "DoubleModel.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
 
 using namespace fmc;
+using fmc::test::doubleModel;
 
 namespace {
 
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
-
-// An independent evaluation of the model in double precision, step by step as the meter's
-// makers define it: inside the domain of exact results it must give the same integers as the
-// exact implementation. std::nearbyint rounds halves to even in the default rounding mode.
-struct Reference {
-    std::int32_t m;
-    std::int32_t k; // only for the wood groups
-    std::int32_t result;
-};
-
-std::int32_t referenceInterpolate(std::int32_t x0, std::int32_t x1, std::int32_t y0,
-                                  std::int32_t y1, std::int32_t x) {
-    const std::int64_t d = std::int64_t{x1} - x0;
-    if (d == 0) {
-        return y0;
-    }
-    const auto a = static_cast<double>(std::int64_t{y1} - y0);
-    const auto b = static_cast<double>(std::int64_t{x} - x0);
-    const double q = a * b / static_cast<double>(d) + static_cast<double>(y0);
-    return static_cast<std::int32_t>(std::nearbyint(q));
-}
-
-Reference reference(std::int32_t temperature, std::int32_t resistance, int type,
-                    std::int16_t coefficient) {
-    int i = 7;
-    while (i > 0 && resistance < OtporPoints[i]) {
-        --i;
-    }
-    const auto& curve = MCCurves[type];
-    const std::int32_t m = referenceInterpolate(OtporPoints[i + 1], OtporPoints[i], curve[i + 1],
-                                                curve[i], resistance);
-    if (type == 0) {
-        const std::int64_t p = std::int64_t{m} * temperature * coefficient;
-        const double v = static_cast<double>(m) - static_cast<double>(p) / 10000.0;
-        return {m, 0, static_cast<std::int32_t>(std::nearbyint(v))};
-    }
-    int j = 1;
-    while (j < 6 && m > TKorMC[j]) {
-        ++j;
-    }
-    const std::int32_t k =
-        referenceInterpolate(TKorMC[j - 1], TKorMC[j], TKorK[j - 1], TKorK[j], m);
-    const std::int64_t n =
-        ((4 * std::int64_t{temperature} - k + coefficient) * temperature + 100000) * m;
-    return {m, k, static_cast<std::int32_t>(std::nearbyint(static_cast<double>(n) / 100000.0))};
-}
 
 struct SingleValue {
     std::int32_t temperature;
@@ -115,7 +70,7 @@ TEST(CalcMC, SingleValues) {
         EXPECT_EQ(CalcMC(0, v.resistance, v.type, v.coefficient), v.m);
         if (v.k >= 0) {
             // The independent evaluation passes through the same correction value K.
-            EXPECT_EQ(reference(v.temperature, v.resistance, v.type, v.coefficient).k, v.k);
+            EXPECT_EQ(doubleModel(v.temperature, v.resistance, v.type, v.coefficient).k, v.k);
         }
     }
 }
@@ -189,7 +144,7 @@ TEST(CalcMC, BehaviourAtTheEdges) {
         const auto c = static_cast<std::int16_t>(coefficient(random));
         const std::int32_t r = resistance(random);
         // At 0 degrees every type returns the calibration curve unchanged.
-        EXPECT_EQ(CalcMC(0, r, type, c), reference(0, r, type, c).m);
+        EXPECT_EQ(CalcMC(0, r, type, c), doubleModel(0, r, type, c).m);
         // At the last point the moisture is 0 whatever the temperature and coefficient.
         EXPECT_EQ(CalcMC(temperature(random), 1000000000, type, c), 0);
         // EMC with coefficient 0 ignores the temperature.
@@ -226,7 +181,7 @@ TEST(CalcMC, EqualsTheDoubleEvaluationAcrossTheDomain) {
         }
         const auto type = static_cast<std::uint8_t>(random() % 5);
         const auto c = static_cast<std::int16_t>(coefficient(random));
-        ASSERT_EQ(CalcMC(t, r, type, c), reference(t, r, type, c).result)
+        ASSERT_EQ(CalcMC(t, r, type, c), doubleModel(t, r, type, c).result)
             << "T=" << t << " R=" << r << " type=" << int{type} << " c=" << c;
     }
 }
@@ -283,7 +238,7 @@ TEST(CalcMC, NoUndefinedBehaviourForAnyInput) {
         const std::int32_t v = CalcMC(t, r, type, c);
         // Where the temperature is moderate and the resistance not negative, the value is exact.
         if (t >= -10000 && t <= 10000 && r >= 0) {
-            ASSERT_EQ(v, reference(t, r, type, c).result);
+            ASSERT_EQ(v, doubleModel(t, r, type, c).result);
         }
     }
 }
