@@ -10,8 +10,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 
     QWidget window;
-    window.resize(515, 130);
-    window.move(355, 154);
+    // The main window's designed size and place, which the build reads from its layout.
+    window.resize(FMC_WINDOW_WIDTH, FMC_WINDOW_HEIGHT);
+    window.move(FMC_WINDOW_LEFT, FMC_WINDOW_TOP);
     new FirstPaintQuit(&window);
     window.show();
     return QApplication::exec();

@@ -7,7 +7,7 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)" --target fmc
 
-program="$PWD/build/shell/fmc"
+program="$PWD/build/app/fmc"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run: the program is built, but no display is available to show its window" \
         "(neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2

@@ -12,7 +12,7 @@ mkdir -p docs
 # The program runs the way the application tests run it (tests/app/xapp.py): in a sandbox of its
 # own with a UTF-8 locale (the caption is not ASCII), found by its caption, closed as a window
 # manager closes it. Debian's python3, which has python3-xlib.
-xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 - "$PWD/build/shell/fmc" docs/screenshot.png \
+xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 - "$PWD/build/app/fmc" docs/screenshot.png \
     tests/app <<'PYTHON'
 import struct
 import sys

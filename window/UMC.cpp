@@ -10,23 +10,11 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QSignalBlocker>
+#include <QVariant>
 
 #include <array>
-#include <limits>
 
 namespace {
-
-// Where the window stands on the screen: its frame's left and top.
-constexpr QPoint StoredPosition(355, 154);
-
-// Resistance units of the radio group: kilo-ohms per unit of "K", "M" and "G".
-constexpr std::array<std::int32_t, 3> UnitFactors = {1, 1000, 1000000};
-constexpr int UnitK = 0;
-constexpr int UnitG = 2;
-
-// The number that rolls over to the next larger unit, and the one that rolls to the next smaller.
-constexpr std::int32_t RolloverUp = 1000;
-constexpr std::int32_t RolloverDown = 0;
 
 // Header row of the reference row, one label per decade resistance, and the row's own label.
 constexpr std::array<const char*, 10> GridHeader = {"Otpor", "10K", "100K", "1M",   "10M",
@@ -46,13 +34,6 @@ QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Whether number * factor stays a signed 32-bit resistance in kilo-ohms.
-bool fitsScaled(std::int32_t number, std::int32_t factor) {
-    const std::int64_t product = std::int64_t{number} * factor;
-    return product >= std::numeric_limits<std::int32_t>::min() &&
-           product <= std::numeric_limits<std::int32_t>::max();
-}
-
 } // namespace
 
 TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) {
@@ -70,7 +51,8 @@ TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) 
     setAutoFillBackground(true);
 
     ui->setupUi(this);
-    move(StoredPosition); // the layout's place on the screen (the window is not centred)
+    // The window stands where the layout places it on the screen (it is not centred).
+    move(property("storedPosition").toPoint());
     SizeLabelsToText();
 
     ui->CBoxTip->setCompleter(nullptr); // the typed text stays exactly what the user typed
@@ -160,42 +142,28 @@ void TFMC::UDTCoefClick() {
 }
 
 std::int32_t TFMC::ReadOtpor() {
-    const int unit = ui->RGroup->ItemIndex();
-    const std::int32_t factor = UnitFactors[unit];
-
-    // A text that does not convert, or whose resistance would not fit 32 bits in this unit, falls
-    // back to the stored resistance expressed in the selected unit, rounded toward zero.
-    std::int32_t number = FOtpor / factor;
-    const auto typed = fmc::TextToInt(ui->LEditOtpor->text().toStdString());
-    if (typed && fitsScaled(*typed, factor)) {
-        number = *typed;
+    const auto unit = static_cast<fmc::ResistanceUnit>(ui->RGroup->ItemIndex());
+    const fmc::ResistanceReading reading =
+        fmc::ReadResistance(fmc::TextToInt(ui->LEditOtpor->text().toStdString()), unit, FOtpor);
+    if (reading.rolledOver) {
+        ShowResistanceEntry(reading.entry);
     }
-
-    // Range rollover: 1000 becomes 1 of the next larger unit, 0 becomes 999 of the next smaller.
-    if (number == RolloverUp || number == RolloverDown) {
-        int newUnit = unit;
-        if (number == RolloverUp && unit < UnitG) {
-            number = 1;
-            newUnit = unit + 1;
-        } else if (number == RolloverDown && unit > UnitK) {
-            number = 999;
-            newUnit = unit - 1;
-        }
-        {
-            // The unit changes here without raising RGroupClick, which would roll over again.
-            const QSignalBlocker detached(ui->RGroup);
-            ui->RGroup->setItemIndex(newUnit);
-        }
-        // Runs this routine again, nested, on a number that needs no further rollover.
-        ui->UDOtpor->setPosition(number);
-        const QString numberText = toQString(fmc::IntToText(number));
-        if (ui->LEditOtpor->text() != numberText) {
-            ui->LEditOtpor->setText(numberText);
-        }
-    }
-
-    FOtpor = number * UnitFactors[ui->RGroup->ItemIndex()];
+    FOtpor = reading.kiloOhms;
     return FOtpor;
+}
+
+void TFMC::ShowResistanceEntry(fmc::ResistanceEntry entry) {
+    {
+        // The unit changes here without raising RGroupClick, which would roll over again.
+        const QSignalBlocker detached(ui->RGroup);
+        ui->RGroup->setItemIndex(static_cast<int>(entry.unit));
+    }
+    // Runs ReadOtpor again, nested, on an entry that needs no further rollover.
+    ui->UDOtpor->setPosition(entry.number);
+    const QString numberText = toQString(fmc::IntToText(entry.number));
+    if (ui->LEditOtpor->text() != numberText) {
+        ui->LEditOtpor->setText(numberText);
+    }
 }
 
 QString TFMC::MCText(std::int32_t resistance) const {

@@ -2,6 +2,8 @@
 // The main window: resistance, temperature and calibration type in, the moisture and the
 // reference row out. Every input takes effect at once; the moisture itself comes from the model.
 
+#include "ResistanceEntry.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +26,7 @@ public:
     std::int32_t Temperature() const { return FTemp; }
     std::int32_t Resistance() const { return FOtpor; }
 
+private slots:
     // Handlers, one per input event, and the routines they share.
     void FormCreate();
     void CBoxTipChange();
@@ -32,16 +35,18 @@ public:
     void LEditTempChange();
     void UDTCoefClick();
 
+private:
     // Reads the resistance in kilo-ohms from the edit and the unit, rolls the unit over at 1000
-    // and 0, stores the result in FOtpor and returns it.
+    // and 0 (the rule of the resistance entry), shows the rolled entry, stores the result in
+    // FOtpor and returns it.
     std::int32_t ReadOtpor();
+    // Makes the unit buttons, the up-down and the edit show an entry the rollover produced.
+    void ShowResistanceEntry(fmc::ResistanceEntry entry);
     // The moisture text at a resistance in kilo-ohms for the current inputs; empty while no
     // calibration type is selected.
     QString MCText(std::int32_t resistance) const;
     // Writes the reference row: the moisture at each of the nine decade resistances.
     void FillGrid();
-
-private:
     // The moisture text at a resistance for a calibration type found by TypeIndex.
     QString MCText(std::int32_t resistance, int type) const;
     // The calibration type: the chosen item of the selector, or the item whose text equals the

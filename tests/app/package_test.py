@@ -2,7 +2,7 @@
 needs, carries the program with its menu entry, icon and AppStream metadata, and the program it
 installs starts and closes. Run under its own X server:
 
-    xvfb-run -a python3 package_test.py CPACK CPackConfig.cmake WORKDIR
+    xvfb-run -a python3 package_test.py CPACK CPackConfig.cmake VERSION WORKDIR
 """
 
 import configparser
@@ -17,7 +17,7 @@ import xml.etree.ElementTree as ET
 
 import xapp
 
-ARGS = None  # cpack, its configuration, work directory
+ARGS = None  # cpack, its configuration, the project's version, work directory
 
 APP_ID = "rs.veldo.fmc"
 FILES = {
@@ -31,7 +31,7 @@ FILES = {
 class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cpack, config, workdir = ARGS
+        cpack, config, cls.version, workdir = ARGS
         shutil.rmtree(workdir, ignore_errors=True)
         os.makedirs(workdir)
         subprocess.run([cpack, "--config", config, "-G", "DEB", "-B", workdir], check=True)
@@ -49,7 +49,7 @@ class PackageTest(unittest.TestCase):
 
     def test_control_fields(self):
         self.assertEqual(self.field("Package"), "fmc")
-        self.assertEqual(self.field("Version"), "1.0.2.0")
+        self.assertEqual(self.field("Version"), self.version)
         depends = [d.split()[0] for d in self.field("Depends").split(",")]
         for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins"):
             self.assertIn(needed, depends)
@@ -78,7 +78,7 @@ class PackageTest(unittest.TestCase):
         metadata = ET.parse(os.path.join(self.root, FILES["metadata"])).getroot()
         self.assertEqual(metadata.findtext("id"), APP_ID)
         self.assertEqual(metadata.findtext("launchable"), f"{APP_ID}.desktop")
-        self.assertEqual(metadata.find("releases/release").get("version"), "1.0.2.0")
+        self.assertEqual(metadata.find("releases/release").get("version"), self.version)
 
     def test_installed_program_starts_and_closes(self):
         screen = xapp.Screen()
@@ -95,6 +95,6 @@ class PackageTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    ARGS = sys.argv[1:4]
-    del sys.argv[1:4]
+    ARGS = sys.argv[1:5]
+    del sys.argv[1:5]
     unittest.main(verbosity=2)

@@ -12,9 +12,7 @@ import xapp
 
 EXECUTABLE = None  # set from the command line
 
-# The window's client area on the screen: its stored place (no window manager here, so the frame
-# is the client area) and its size.
-CLIENT_AREA = (355, 154, 515, 130)
+CLIENT_AREA = xapp.designed_client_area()
 OPAQUE_WHITE = 0xFFFFFFFF
 
 

@@ -1,7 +1,10 @@
 """Compiles the Windows resource script with the MinGW resource compiler and checks what the
 executable would carry: the icon MAINICON, the version information and the manifest.
 
-    python3 windows_resources_test.py WINDRES PREPROCESSOR fmc.rc WORKDIR
+    python3 windows_resources_test.py WINDRES PREPROCESSOR fmc.rc RESOURCE_DIR VERSION WORKDIR
+
+fmc.rc is the script as the build generates it; RESOURCE_DIR holds the files it names; VERSION is
+the project's version (four numbers).
 """
 
 import os
@@ -13,7 +16,7 @@ import xml.etree.ElementTree as ET
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
-ARGS = None  # windres, preprocessor, rc file, work directory
+ARGS = None  # windres, preprocessor, rc file, resource folder, version, work directory
 
 
 def align4(n):
@@ -76,7 +79,7 @@ def text(value):
 class WindowsResourcesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        windres, preprocessor, rc_file, workdir = ARGS
+        windres, preprocessor, rc_file, resource_dir, cls.version, workdir = ARGS
         os.makedirs(workdir, exist_ok=True)
         res_file = os.path.join(workdir, "fmc.res")
         subprocess.run(
@@ -86,6 +89,8 @@ class WindowsResourcesTest(unittest.TestCase):
                 "--preprocessor-arg=-E",
                 "--preprocessor-arg=-xc",
                 "--preprocessor-arg=-DRC_INVOKED",
+                "--include-dir",
+                resource_dir,
                 "--input",
                 rc_file,
                 "--output-format=res",
@@ -105,6 +110,7 @@ class WindowsResourcesTest(unittest.TestCase):
     def test_version_information(self):
         key, fixed, _, children = read_version_node(self.one(RT_VERSION, 1))[:4]
         self.assertEqual(key, "VS_VERSION_INFO")
+        major, minor, patch, tweak = (int(n) for n in self.version.split("."))
         fields = struct.unpack("<13I", fixed)
         self.assertEqual(fields[0], 0xFEEF04BD, "signature")
         fixed_part = {
@@ -120,7 +126,7 @@ class WindowsResourcesTest(unittest.TestCase):
         self.assertEqual(
             fixed_part,
             {
-                "file version": ((1 << 16) | 0, (2 << 16) | 0),  # 1.0.2.0
+                "file version": ((major << 16) | minor, (patch << 16) | tweak),
                 "product version": (0, 0),
                 "file flags mask": 0x3F,
                 "file flags": 0,
@@ -141,7 +147,7 @@ class WindowsResourcesTest(unittest.TestCase):
                 ("Comments", "Konverzija otpornosti u vlagu drveta"),
                 ("CompanyName", "VELDO Zozerivuzu"),
                 ("FileDescription", ""),
-                ("FileVersion", "1.0.2.0"),
+                ("FileVersion", self.version),
                 ("InternalName", ""),
                 ("LegalCopyright", "Pirandel"),
                 ("LegalTrademarks", ""),
@@ -220,6 +226,6 @@ class WindowsResourcesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    ARGS = sys.argv[1:5]
-    del sys.argv[1:5]
+    ARGS = sys.argv[1:7]
+    del sys.argv[1:7]
     unittest.main(verbosity=2)

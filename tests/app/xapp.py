@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import xml.etree.ElementTree as ET
 
 from Xlib import X, Xatom, display, error, protocol
 
@@ -15,6 +16,25 @@ CAPTION = "Ravnotežna vlaga"
 TIMEOUT = 30.0  # seconds; generous, for sanitizer builds on a busy machine
 # Leaks inside system libraries that a sanitizer build would report at exit.
 LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+
+
+# The window's layout, which says where the window stands and how large its client area is.
+FORM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "window", "UMC.ui")
+
+
+def designed_client_area(form=FORM):
+    """The client area's left, top, width and height as the layout gives them: its stored place
+    on the screen (with no window manager the frame is the client area) and its size."""
+    window = ET.parse(form).getroot().find("widget")
+    properties = {p.get("name"): p for p in window.findall("property")}
+    place = properties["storedPosition"].find("point")
+    size = properties["geometry"].find("rect")
+    return (
+        int(place.findtext("x")),
+        int(place.findtext("y")),
+        int(size.findtext("width")),
+        int(size.findtext("height")),
+    )
 
 
 def wait_until(what, predicate, timeout=TIMEOUT):

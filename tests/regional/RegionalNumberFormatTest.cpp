@@ -1,7 +1,7 @@
 // Reads the number format from the regional settings of the environment the test runs in and
 // compares it with the separators given on the command line.
-#include "NumberText.h"
 #include "RegionalNumberFormat.h"
+#include "NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // the wheel in the edits, clicking the unit buttons, choosing types with the keyboard. What is
 // checked is what the user sees: the texts of the edits and the cells, the selected unit.
 #include "UMC.h"
+#include "ui_UMC.h"
 
 #include "LabeledEdit.h"
 #include "Moisture.h"
@@ -676,8 +677,13 @@ private slots:
 
     void layoutFollowsTheDesign() {
         Window w;
-        QCOMPARE(w.form.size(), QSize(515, 130));
-        QCOMPARE(w.form.pos(), QPoint(355, 154));
+        // The window's size and place on the screen are the layout's.
+        QWidget designed;
+        Ui::TFMC layout;
+        layout.setupUi(&designed);
+        QCOMPARE(w.form.size(), designed.size());
+        QCOMPARE(w.form.pos(), designed.property("storedPosition").toPoint());
+        QVERIFY(!w.form.pos().isNull());
         struct Labelled {
             const char* edit;
             int gap;

@@ -5,6 +5,6 @@
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(QIcon(QStringLiteral(":/fmc.png")));
-    setApplicationVersion(QStringLiteral("1.0.2.0"));
+    setApplicationVersion(QStringLiteral(FMC_VERSION)); // the project's version, from the build
     installEventFilter(&localeChange_);
 }
