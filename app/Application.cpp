@@ -7,4 +7,5 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(QIcon(QStringLiteral(":/fmc.png")));
     setApplicationVersion(QStringLiteral(FMC_VERSION)); // the project's version, from the build
     installEventFilter(&localeChange_);
+    installNativeEventFilter(&settingsChange_);
 }

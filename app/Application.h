@@ -4,6 +4,7 @@
 // executable's file name (on Linux also the window class the desktop sees).
 
 #include "LocaleChangeFilter.h"
+#include "SettingsChangeFilter.h"
 
 #include <QApplication>
 
@@ -15,4 +16,5 @@ public:
 
 private:
     LocaleChangeFilter localeChange_;
+    SettingsChangeFilter settingsChange_;
 };

@@ -21,6 +21,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # plugins are loaded at run time and named by hand.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+elseif(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
 else()
   set(CPACK_GENERATOR ZIP)
 endif()

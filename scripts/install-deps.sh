@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, from Debian's archive, what building, running and testing the program needs.
+# Installs, from Debian's archive, what building, running and testing the program needs; with the
+# argument "windows" also what the Windows build needs (cross compiler, Wine, NSIS, ...).
 # Idempotent: it asks apt only for packages that are not installed yet.
 # Runs as root, or through sudo when started by another user.
 set -euo pipefail
@@ -20,6 +21,17 @@ packages=(
   # resources: icon from its drawing, Windows resource compiler, Linux desktop validators, packages
   librsvg2-bin icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
 )
+
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    # the cross compiler and the build of the Windows toolkit from Debian's source
+    g++-mingw-w64-x86-64-posix ninja-build googletest dpkg-dev xz-utils patch
+    # running and testing under Wine, the locales Wine takes its regional settings from
+    wine wine64 locales
+    # reading the executable's resources back, the packages
+    icoutils nsis zip unzip
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -193,12 +193,21 @@ class Screen:
 class App:
     """One run of the program's executable in a sandbox."""
 
-    def __init__(self, executable, sandbox):
+    def __init__(self, executable, sandbox, env=None):
+        """executable: the program's path, or a command (a list) that runs it, e.g. through Wine;
+        env: variables to set or, with the value None, to remove from the sandbox's environment."""
         self.log = tempfile.TemporaryFile()
+        command = list(executable) if isinstance(executable, (list, tuple)) else [executable]
+        environment = sandbox.env()
+        for name, value in (env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         self.process = subprocess.Popen(
-            [executable],
+            command,
             cwd=sandbox.cwd,
-            env=sandbox.env(),
+            env=environment,
             stdin=subprocess.DEVNULL,
             stdout=self.log,
             stderr=subprocess.STDOUT,

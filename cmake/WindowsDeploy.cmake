@@ -1,0 +1,68 @@
+# A Windows installation that runs from any folder on its own: the executables at the top, every
+# DLL they load found from their imports (recursively, among Qt's and the compiler's run-time
+# libraries; what is not found there is part of Windows), and the Qt plugins the program loads at
+# run time (the platform and the style) with what those import in turn.
+
+# The folders of the compiler's run-time DLLs (C++ library, GCC support, POSIX threads).
+function(fmc_mingw_runtime_dirs out)
+  set(dirs)
+  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${path}" AND EXISTS "${path}")
+      get_filename_component(dir "${path}" DIRECTORY)
+      list(APPEND dirs "${dir}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# Installs the executables (targets) with everything they need at run time.
+function(fmc_deploy_windows)
+  set(plugins Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
+  install(TARGETS ${ARGN} RUNTIME DESTINATION .)
+  install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+  install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+
+  fmc_mingw_runtime_dirs(runtime_dirs)
+  set(search_dirs $<TARGET_FILE_DIR:Qt6::Core> ${runtime_dirs})
+  set(executables)
+  foreach(target ${ARGN})
+    list(APPEND executables $<TARGET_FILE:${target}>)
+  endforeach()
+  set(modules)
+  foreach(plugin ${plugins})
+    list(APPEND modules $<TARGET_FILE:${plugin}>)
+  endforeach()
+  find_program(FMC_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump REQUIRED)
+
+  install(CODE "
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${FMC_OBJDUMP}\")
+    file(GET_RUNTIME_DEPENDENCIES
+      EXECUTABLES \"$<JOIN:${executables},\" \">\"
+      MODULES \"$<JOIN:${modules},\" \">\"
+      DIRECTORIES \"$<JOIN:${search_dirs},\" \">\"
+      RESOLVED_DEPENDENCIES_VAR found
+      UNRESOLVED_DEPENDENCIES_VAR system
+      CONFLICTING_DEPENDENCIES_PREFIX conflict)
+    if(conflict_FILENAMES)
+      message(FATAL_ERROR \"DLLs found in more than one place: \${conflict_FILENAMES}\")
+    endif()
+    foreach(dll \${found})
+      file(INSTALL \"\${dll}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+      get_filename_component(name \"\${dll}\" NAME)
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${CMAKE_INSTALL_PREFIX}/\${name}\")
+      endif()
+    endforeach()
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(plugin platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
+                     styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${CMAKE_INSTALL_PREFIX}/\${plugin}\")
+      endforeach()
+    endif()
+  ")
+endfunction()

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The Windows x64 build, made and tested on Debian: installs what is missing, builds (or reuses)
+# the Windows toolkit, cross-builds the program and its tests with MinGW-w64, runs the tests under
+# Wine (the window tests without a display, the real program on a virtual X server), and makes
+# the portable zip and the installer. Prints the two packages' paths last.
+#
+#   FMC_WINDOWS_BUILD   the build folder (default: build-windows)
+#   FMC_WINDOWS_CACHE   where the toolkit is kept (default: ~/.cache/fmc-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${FMC_WINDOWS_BUILD:-build-windows}
+jobs=$(nproc)
+started=$(date +%s)
+
+scripts/install-deps.sh windows
+
+# Wine takes the Windows user locale from the glibc locale of LANG/LC_ALL, which must exist.
+ensure_locale() { # input charmap name
+  if ! locale -a 2>/dev/null | grep -qx "$3"; then
+    echo "windows: making the locale $3" >&2
+    if [ "$(id -u)" -eq 0 ]; then localedef -i "$1" -f "$2" "$3"; else sudo localedef -i "$1" -f "$2" "$3"; fi
+  fi
+}
+ensure_locale sr_RS@latin UTF-8 sr_RS.utf8@latin
+ensure_locale en_US UTF-8 en_US.utf8
+ensure_locale de_DE UTF-8 de_DE.utf8
+
+kit=$(scripts/windows-toolkit.sh)
+prefix="$kit/prefix"
+
+echo "== cross-build for Windows x64 =="
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DFMC_BUILD_BENCH=OFF
+cmake --build "$build" --parallel "$jobs"
+
+echo "== tests under Wine =="
+# A Wine prefix of this run's own, removed at the end; no Mono or Gecko dialogs.
+wine_home=$(mktemp -d /tmp/fmc-wine-XXXXXX)
+export WINEPREFIX="$wine_home/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+finish() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$wine_home"
+}
+trap finish EXIT
+wineboot --init >/dev/null 2>&1
+wineserver -w
+
+# Tests run from the build tree find the compiler's and Qt's DLLs through WINEPATH. Qt inside Wine
+# sees only WINEQT_* variables, without the prefix: the window tests run offscreen with the
+# Liberation fonts and log to standard error.
+mingw_dirs=()
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+  mingw_dirs+=("$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")
+done
+winepath_list=""
+for dir in "${mingw_dirs[@]}" "$prefix/bin"; do
+  winepath_list+="Z:${dir//\//\\};"
+done
+export WINEPATH="$winepath_list"
+export WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1
+export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2'
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
+wineserver -k 2>/dev/null || true
+
+echo "== packages =="
+packages="$build/packages"
+rm -rf "$packages"
+cpack --config "$build/CPackConfig.cmake" -B "$packages" >/dev/null
+rm -rf "$packages/_CPack_Packages"
+echo "windows: all Windows tests passed in $(($(date +%s) - started)) s; the packages:"
+ls -1 "$packages"/*.zip "$packages"/*.exe
