@@ -1,13 +1,16 @@
-"""Compiles the Windows resource script with the MinGW resource compiler and checks what the
-executable would carry: the icon MAINICON, the version information and the manifest.
+"""Checks the resources of the Windows executable: the icon MAINICON, the version information and
+the manifest. Either compiles the resource script with the MinGW resource compiler and reads what
+the executable would carry, or reads them back from a built executable with wrestool (icoutils):
 
     python3 windows_resources_test.py WINDRES PREPROCESSOR fmc.rc RESOURCE_DIR VERSION WORKDIR
+    python3 windows_resources_test.py --exe WRESTOOL fmc.exe VERSION
 
 fmc.rc is the script as the build generates it; RESOURCE_DIR holds the files it names; VERSION is
 the project's version (four numbers).
 """
 
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -76,9 +79,34 @@ def text(value):
     return value.decode("utf-16-le").rstrip("\0")
 
 
+def read_exe(wrestool, exe):
+    """The resources of an executable as {(type, name): [(language, bytes), ...]}."""
+    listing = subprocess.run([wrestool, "--list", exe], check=True, capture_output=True, text=True).stdout
+    resources = {}
+    for line in listing.splitlines():
+        found = re.match(r"--type=(\S+) --name=(\S+) (?:--language=(\S+) )?", line)
+        if not found:
+            continue
+        kind, name, language = found.groups()
+        selection = [f"--type={kind}", f"--name={name}"] + ([f"--language={language}"] if language else [])
+        body = subprocess.run([wrestool, "--extract", "--raw", *selection, exe], check=True, capture_output=True).stdout
+
+        def number_or_text(value):
+            value = value.strip("'")
+            return int(value) if value.isdigit() else value
+
+        resources.setdefault((number_or_text(kind), number_or_text(name)), []).append(
+            (int(language) if language else 0, body))
+    return resources
+
+
 class WindowsResourcesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if ARGS[0] == "--exe":
+            _, wrestool, exe, cls.version = ARGS
+            cls.resources = read_exe(wrestool, exe)
+            return
         windres, preprocessor, rc_file, resource_dir, cls.version, workdir = ARGS
         os.makedirs(workdir, exist_ok=True)
         res_file = os.path.join(workdir, "fmc.res")
@@ -226,6 +254,7 @@ class WindowsResourcesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    ARGS = sys.argv[1:7]
-    del sys.argv[1:7]
+    count = 4 if sys.argv[1] == "--exe" else 6
+    ARGS = sys.argv[1 : 1 + count]
+    del sys.argv[1 : 1 + count]
     unittest.main(verbosity=2)

@@ -5,9 +5,11 @@ Every wait is bounded by TIMEOUT; a run that exceeds it fails the test instead o
 
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 import xml.etree.ElementTree as ET
 
 from Xlib import X, Xatom, display, error, protocol
@@ -243,3 +245,47 @@ class App:
             self.process.kill()
             self.process.wait(timeout=TIMEOUT)
         self.log.close()
+
+
+def capture(window):
+    """The window's client area: width, height and 32-bit BGRX pixels (Xvfb's depth 24)."""
+    geometry = window.get_geometry()
+    image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF)
+    return geometry.width, geometry.height, image.data
+
+
+def settled_picture(window):
+    """The window's picture once it is painted: two captures in a row agree and show more than
+    one colour."""
+    previous = [None]
+
+    def settled():
+        current = capture(window)
+        pixels = current[2]
+        painted = len(set(pixels[i : i + 4] for i in range(0, len(pixels), 4))) > 1
+        done = current == previous[0] and painted
+        previous[0] = current
+        return current if done else None
+
+    return wait_until("the window's picture to settle", settled)
+
+
+def write_png(path, picture):
+    """Writes a picture from capture() as an 8-bit RGB PNG file."""
+    width, height, data = picture
+    rows = []
+    for y in range(height):
+        row = bytearray(b"\0")  # PNG filter: none
+        for x in range(width):
+            b, g, r = data[(y * width + x) * 4 : (y * width + x) * 4 + 3]
+            row += bytes((r, g, b))
+        rows.append(bytes(row))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(b"".join(rows), 9)))
+        f.write(chunk(b"IEND", b""))
