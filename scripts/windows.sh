@@ -69,5 +69,9 @@ packages="$build/packages"
 rm -rf "$packages"
 cpack --config "$build/CPackConfig.cmake" -B "$packages" >/dev/null
 rm -rf "$packages/_CPack_Packages"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# Each package in a fresh Wine prefix of its own, without this build's WINEPATH.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" /usr/bin/python3 tests/app/windows_package_test.py \
+  wine x86_64-w64-mingw32-objdump "$packages" "$version"
 echo "windows: all Windows tests passed in $(($(date +%s) - started)) s; the packages:"
 ls -1 "$packages"/*.zip "$packages"/*.exe

@@ -1,0 +1,179 @@
+"""The Windows packages as a user gets them, each in a fresh Wine prefix with nothing else:
+
+- the portable zip: exactly the DLLs its programs load (every DLL in it is imported by one of its
+  executables or plugins, every import is in it or part of Windows), and its fmc.exe, unpacked into
+  a folder of any name, shows its window and ends with 0;
+- the installer: a silent install puts the program into Program Files, a Start-menu entry and an
+  entry in the installed programs (version, publisher); the installed program starts; the
+  uninstaller leaves nothing behind.
+
+    xvfb-run -a python3 windows_package_test.py WINE OBJDUMP PACKAGE_DIR VERSION
+"""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+import xapp
+
+WINE = OBJDUMP = PACKAGE_DIR = VERSION = None
+DISPLAY_NAME = "Ravnotežna vlaga"
+PUBLISHER = "VELDO Zozerivuzu"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\fmc"
+
+
+class WinePrefix:
+    """A fresh Wine prefix in a folder of its own; the environment has no WINEPATH, so a program
+    finds only the DLLs beside it and those of Windows."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="fmc-wine-package-")
+        self.env = dict(os.environ)
+        for name in list(self.env):
+            if name.startswith("WINEQT_") or name == "WINEPATH":
+                del self.env[name]
+        self.env.update({"WINEPREFIX": os.path.join(self.root, "prefix"), "WINEARCH": "win64",
+                         "LC_ALL": "C.UTF-8", "LANG": "C.UTF-8"})
+        self.run(["wineboot", "--init"])
+        self.wait()
+        self.drive_c = os.path.join(self.env["WINEPREFIX"], "drive_c")
+
+    def run(self, command, **kwargs):
+        return subprocess.run(command, env=self.env, capture_output=True, timeout=300, **kwargs)
+
+    def wait(self):
+        """Waits until every program of this prefix has ended."""
+        self.run(["wineserver", "-w"])
+
+    def registry(self, key):
+        """The values of a registry key as {name: data}, or None when there is no such key."""
+        done = self.run([WINE, "reg", "query", key])
+        if done.returncode != 0:
+            return None
+        values = {}
+        for line in done.stdout.decode("utf-8", "replace").splitlines():
+            found = re.match(r"\s+(\S+)\s+REG_\w+\s+(.*)$", line)
+            if found:
+                values[found.group(1)] = found.group(2).strip()
+        return values
+
+    def show_and_close(self, test, program):
+        """Starts a program, expects its window, closes it and expects exit code 0."""
+        sandbox = xapp.Sandbox()
+        env = {name: self.env.get(name) for name in ("WINEPREFIX", "WINEARCH", "WINEPATH")}
+        env.update({name: None for name in os.environ if name.startswith("WINEQT_")})
+        app = xapp.App([WINE, program], sandbox, env)
+        screen = xapp.Screen()
+        try:
+            window = app.window(screen)
+            _, _, width, height = screen.client_geometry(window)
+            test.assertEqual((width, height), xapp.designed_client_area()[2:])
+            screen.request_close(window)
+            test.assertEqual(app.wait(), 0, app.output())
+        finally:
+            app.stop()
+            screen.close()
+            sandbox.remove()
+        self.wait()
+
+    def remove(self):
+        self.run(["wineserver", "-k"])
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def imports(path):
+    """The DLL names a Windows executable or DLL imports, in lower case."""
+    dump = subprocess.run([OBJDUMP, "-p", path], check=True, capture_output=True, text=True).stdout
+    return {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}
+
+
+class ZipTest(unittest.TestCase):
+    def setUp(self):
+        self.prefix = WinePrefix()
+
+    def tearDown(self):
+        self.prefix.remove()
+
+    def test_portable_folder(self):
+        (archive,) = glob.glob(os.path.join(PACKAGE_DIR, f"fmc-{VERSION}-win64.zip"))
+        folder = os.path.join(self.prefix.drive_c, "Alati za drvo")
+        with zipfile.ZipFile(archive) as z:
+            z.extractall(folder)
+        (top,) = os.listdir(folder)
+        program = os.path.join(folder, top, "fmc.exe")
+        self.assertTrue(os.path.isfile(program))
+
+        # Exactly the DLLs that are needed: each one shipped is imported by a shipped binary, each
+        # import is shipped or found among Windows' own DLLs.
+        binaries = [os.path.join(d, f) for d, _, files in os.walk(os.path.join(folder, top))
+                    for f in files if f.lower().endswith((".exe", ".dll"))]
+        shipped = {os.path.basename(b).lower() for b in binaries if b.lower().endswith(".dll")}
+        plugins = {b for b in binaries if os.path.dirname(b) != os.path.join(folder, top)}
+        system32 = {f.lower() for f in os.listdir(os.path.join(self.prefix.drive_c, "windows", "system32"))}
+        needed = set()
+        for binary in binaries:
+            for name in imports(binary):
+                needed.add(name)
+                self.assertTrue(name in shipped or name in system32,
+                                f"{os.path.basename(binary)} imports {name}, which is missing")
+        plugin_names = {os.path.basename(p).lower() for p in plugins}
+        self.assertEqual(shipped - needed - plugin_names, set(), "DLLs that nothing imports")
+        self.assertEqual(sorted(os.path.relpath(p, os.path.join(folder, top)) for p in plugins),
+                         ["platforms/qwindows.dll", "styles/qwindowsvistastyle.dll"])
+
+        self.prefix.show_and_close(self, program)
+
+
+class InstallerTest(unittest.TestCase):
+    def setUp(self):
+        self.prefix = WinePrefix()
+
+    def tearDown(self):
+        self.prefix.remove()
+
+    def files(self):
+        return {os.path.relpath(os.path.join(d, f), self.prefix.drive_c)
+                for d, _, files in os.walk(self.prefix.drive_c) for f in files}
+
+    def test_install_start_uninstall(self):
+        (setup,) = glob.glob(os.path.join(PACKAGE_DIR, f"fmc-{VERSION}-win64-setup.exe"))
+        before = self.files()
+        done = self.prefix.run([WINE, setup, "/S"])
+        self.prefix.wait()
+        self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
+
+        folder = os.path.join(self.prefix.drive_c, "Program Files", DISPLAY_NAME)
+        program = os.path.join(folder, "fmc.exe")
+        self.assertTrue(os.path.isfile(program), f"installed: {sorted(self.files() - before)}")
+        shortcuts = [f for f in self.files() - before
+                     if "Start Menu" in f and f.endswith(f"{DISPLAY_NAME}.lnk")]
+        self.assertTrue(shortcuts, "a Start-menu entry named after the program")
+        entry = self.prefix.registry(UNINSTALL_KEY)
+        self.assertIsNotNone(entry, "an entry in the installed programs")
+        self.assertEqual(entry.get("DisplayName"), DISPLAY_NAME)
+        self.assertEqual(entry.get("DisplayVersion"), VERSION)
+        self.assertEqual(entry.get("Publisher"), PUBLISHER)
+
+        self.prefix.show_and_close(self, program)
+
+        # The uninstaller copies itself away and runs from there; wait for all of it to end.
+        done = self.prefix.run([WINE, os.path.join(folder, "Uninstall.exe"), "/S"])
+        self.prefix.wait()
+        self.assertEqual(done.returncode, 0)
+        xapp.wait_until("the uninstaller to finish", lambda: not os.path.exists(folder))
+        left = {f for f in self.files() - before if not f.startswith(("windows", "users"))}
+        left |= {f for f in self.files() - before if DISPLAY_NAME in f or "fmc" in f.lower()}
+        self.assertEqual(left, set(), "files the uninstaller left behind")
+        self.assertIsNone(self.prefix.registry(UNINSTALL_KEY), "the installed-programs entry")
+
+
+if __name__ == "__main__":
+    WINE, OBJDUMP, PACKAGE_DIR, VERSION = sys.argv[1:5]
+    del sys.argv[1:5]
+    unittest.main(verbosity=2)
