@@ -1,5 +1,4 @@
 #include "LabeledEdit.h"
-#include "WidgetTests.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -7,6 +6,9 @@
 #include <QTest>
 
 namespace {
+
+// The window the edits are placed in: room for every edit of the cases below and its caption.
+constexpr QSize HostSize(560, 120);
 
 // Where the caption must be for an edit at `edit` with the gap `spacing`: right edge `spacing`
 // pixels left of the edit, centred vertically on it, as large as its text.
@@ -84,7 +86,7 @@ void LabeledEditTest::captionSitsLeftOfTheEdit() {
     QFETCH(bool, shownBeforeGeometry);
 
     QWidget window;
-    window.resize(515, 130);
+    window.resize(HostSize);
     auto* edit = new LabeledEdit(&window);
     if (shownBeforeGeometry) {
         window.show();
@@ -113,7 +115,7 @@ void LabeledEditTest::captionSitsLeftOfTheEdit() {
 
 void LabeledEditTest::captionFollowsMoveAndResize() {
     QWidget window;
-    window.resize(515, 130);
+    window.resize(HostSize);
     auto* edit = new LabeledEdit(&window);
     edit->setGeometry(56, 48, 48, 21);
     edit->setLabelText(QStringLiteral("Temp [°C]"));
@@ -269,9 +271,5 @@ void LabeledEditTest::nestedWriteEndsWithTheLastText() {
     QCOMPARE(raised.last(), QStringLiteral("1"));
 }
 
-int runLabeledEditTests(int argc, char** argv) {
-    LabeledEditTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(LabeledEditTest)
 #include "LabeledEditTest.moc"

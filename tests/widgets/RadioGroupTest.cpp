@@ -1,5 +1,5 @@
 #include "RadioGroup.h"
-#include "WidgetTests.h"
+#include "UserActions.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,7 +20,7 @@ struct Scene {
     QList<int> clicks;
 
     Scene() {
-        window.resize(515, 130);
+        window.resize(480, 100); // room for the group widened to 160
         before = new QLineEdit(&window);
         before->setGeometry(56, 8, 71, 21);
         group = new RadioGroup(&window);
@@ -38,13 +38,9 @@ struct Scene {
         return QTest::qWaitForWindowActive(&window);
     }
 
-    QRadioButton* button(int index) const { return buttons().at(index); }
+    QRadioButton* button(int index) const { return fmc::test::itemButton(group, index); }
     QList<QRadioButton*> buttons() const { return group->findChildren<QRadioButton*>(); }
-
-    void click(int index) {
-        QTest::mouseClick(button(index), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(7, button(index)->height() / 2));
-    }
+    void click(int index) { fmc::test::clickItem(group, index); }
 
     QList<int> checked() const {
         QList<int> result;
@@ -230,7 +226,7 @@ void RadioGroupTest::selectedButtonIsTheTabStop() {
 
     // A press on another button that is not completed as a click focuses it without selecting
     // it; once the focus has left the group, the selected button is the tab stop again.
-    const QPoint inside(7, scene.button(0)->height() / 2);
+    const QPoint inside = fmc::test::indicatorPoint(scene.button(0));
     QTest::mousePress(scene.button(0), Qt::LeftButton, Qt::NoModifier, inside);
     QTest::mouseRelease(scene.button(0), Qt::LeftButton, Qt::NoModifier, QPoint(-50, -50));
     QCOMPARE(scene.group->ItemIndex(), 2);
@@ -244,9 +240,5 @@ void RadioGroupTest::selectedButtonIsTheTabStop() {
     QCOMPARE(tabFrom(scene.before, Qt::Key_Tab), scene.button(0));
 }
 
-int runRadioGroupTests(int argc, char** argv) {
-    RadioGroupTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(RadioGroupTest)
 #include "RadioGroupTest.moc"

@@ -1,5 +1,4 @@
 #include "StringGrid.h"
-#include "WidgetTests.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,7 +16,7 @@ struct Scene {
     QLineEdit* after;
 
     Scene() {
-        window.resize(515, 130);
+        window.resize(560, 160); // room for the grid and the edit
         grid = new StringGrid(&window);
         grid->setColumnCount(10);
         grid->setRowCount(2);
@@ -217,9 +216,5 @@ void StringGridTest::tabLeavesTheGrid() {
     QCOMPARE(QApplication::focusWidget(), scene.after);
 }
 
-int runStringGridTests(int argc, char** argv) {
-    StringGridTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(StringGridTest)
 #include "StringGridTest.moc"

@@ -1,6 +1,6 @@
 #include "UpDown.h"
 #include "NumberText.h"
-#include "WidgetTests.h"
+#include "UserActions.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -48,16 +48,8 @@ struct Scene {
         return QTest::qWaitForWindowExposed(&window);
     }
 
-    // A point in the middle of the upper (up) or lower (down) half of the up-down.
-    QPoint arrowPoint(Button button) const {
-        const int quarter = upDown->height() / 4;
-        return QPoint(upDown->width() / 2,
-                      button == Button::Up ? quarter : upDown->height() - 1 - quarter);
-    }
-
-    void click(Button button) {
-        QTest::mouseClick(upDown, Qt::LeftButton, Qt::NoModifier, arrowPoint(button));
-    }
+    QPoint arrowPoint(Button button) const { return fmc::test::arrowPoint(upDown, button); }
+    void click(Button button) { fmc::test::clickArrow(upDown, button); }
 };
 
 // Counts the key presses that reach the window, that is, that the edit passed on.
@@ -70,15 +62,6 @@ struct KeyCounter : QObject {
         return false;
     }
 };
-
-// Sends one wheel event to `widget`; gives whether it was accepted (a line edit ignores it).
-bool turnWheel(QWidget* widget, QPoint angleDelta) {
-    const QPointF position(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(position, widget->mapToGlobal(position), QPoint(), angleDelta, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget, &wheel);
-    return wheel.isAccepted();
-}
 
 QImage half(const QImage& image, Button button) {
     const int upper = image.height() / 2;
@@ -386,7 +369,7 @@ void UpDownTest::wheelInTheEdit() {
 
     Scene scene(0, 10, 5, QStringLiteral("5"));
     QVERIFY(scene.show());
-    const bool accepted = turnWheel(scene.edit, angleDelta);
+    const bool accepted = fmc::test::turnWheel(scene.edit, angleDelta);
     QCOMPARE(scene.upDown->position(), expectedPosition);
     if (expectedPosition != 5) {
         QVERIFY(accepted);
@@ -397,8 +380,8 @@ void UpDownTest::wheelInTheEdit() {
     }
     // Every further wheel event is one more step.
     if (angleDelta.y() != 0) {
-        turnWheel(scene.edit, angleDelta);
-        turnWheel(scene.edit, angleDelta);
+        fmc::test::turnWheel(scene.edit, angleDelta);
+        fmc::test::turnWheel(scene.edit, angleDelta);
         QCOMPARE(scene.clicks.size(), 3);
         QCOMPARE(scene.upDown->position(), angleDelta.y() > 0 ? 8 : 2);
     }
@@ -548,9 +531,5 @@ void UpDownTest::survivesItsEdit() {
     QCOMPARE(scene.clicks, QList<Button>{Button::Up});
 }
 
-int runUpDownTests(int argc, char** argv) {
-    UpDownTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(UpDownTest)
 #include "UpDownTest.moc"
