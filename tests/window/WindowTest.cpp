@@ -10,6 +10,7 @@
 #include "RadioGroup.h"
 #include "StringGrid.h"
 #include "UpDown.h"
+#include "UserActions.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,11 +20,16 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <memory>
 
 namespace {
+
+using fmc::test::chooseItem;
+using fmc::test::clickArrow;
+using fmc::test::clickItem;
+using fmc::test::turnWheel;
+using fmc::test::typeText;
 
 const QStringList StartRow = {"98.2", "54.3", "28.8", "22.3", "18.3", "14.8", "11.9", "8.8", "0.0"};
 
@@ -56,52 +62,12 @@ struct Window {
         return cells;
     }
 
-    // Replaces the text of an edit by typing: select all, then one key per character.
-    static void type(QLineEdit* edit, const QString& text) {
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            QTest::keyClick(edit, Qt::Key_Delete);
-        } else {
-            QTest::keyClicks(edit, text);
-        }
-    }
-    void typeTemperature(const QString& text) const { type(edit("LEditTemp"), text); }
-    void typeResistance(const QString& text) const { type(edit("LEditOtpor"), text); }
-
+    void typeTemperature(const QString& text) const { typeText(edit("LEditTemp"), text); }
+    void typeResistance(const QString& text) const { typeText(edit("LEditOtpor"), text); }
     void clickUnit(const QString& caption) const {
-        for (auto* button : units()->findChildren<QRadioButton*>()) {
-            if (button->text() == caption) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        QFAIL("no such unit button");
+        clickItem(units(), units()->items().indexOf(caption));
     }
-
-    static void clickArrow(UpDown* upDown, UpDown::Button button) {
-        const int y =
-            button == UpDown::Button::Up ? upDown->height() / 4 : upDown->height() * 3 / 4;
-        QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, y));
-    }
-
-    static void wheel(QWidget* target, UpDown::Button button) {
-        const int delta = button == UpDown::Button::Up ? 120 : -120;
-        const QPointF at(target->width() / 2.0, target->height() / 2.0);
-        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &event);
-    }
-
-    // The type selector chosen with the keyboard: arrow keys move through the items.
-    void chooseType(int index) const {
-        type()->setFocus();
-        while (type()->currentIndex() > index) {
-            QTest::keyClick(type(), Qt::Key_Up);
-        }
-        while (type()->currentIndex() < index) {
-            QTest::keyClick(type(), Qt::Key_Down);
-        }
-    }
+    void chooseType(int index) const { chooseItem(type(), index); }
 };
 
 // How a resistance step is made.
@@ -110,14 +76,14 @@ enum class StepBy { Arrow, Key, Wheel };
 void step(const Window& window, UpDown::Button button, StepBy means) {
     switch (means) {
     case StepBy::Arrow:
-        Window::clickArrow(window.upDown("UDOtpor"), button);
+        clickArrow(window.upDown("UDOtpor"), button);
         break;
     case StepBy::Key:
         QTest::keyClick(window.edit("LEditOtpor"),
                         button == UpDown::Button::Up ? Qt::Key_Up : Qt::Key_Down);
         break;
     case StepBy::Wheel:
-        Window::wheel(window.edit("LEditOtpor"), button);
+        turnWheel(window.edit("LEditOtpor"), button);
         break;
     }
 }
@@ -204,7 +170,7 @@ private slots:
         Window w;
         w.chooseType(0);
         for (int i = 0; i < 5; ++i) {
-            Window::clickArrow(w.upDown("UDTCoef"), UpDown::Button::Up);
+            clickArrow(w.upDown("UDTCoef"), UpDown::Button::Up);
         }
         QCOMPARE(w.coefficient(), QString("0.70"));
         w.chooseType(1);
@@ -214,10 +180,10 @@ private slots:
         QCOMPARE(w.coefficient(), QString("0.65"));
         // Typing the text of an item is a change too.
         for (int i = 0; i < 3; ++i) {
-            Window::clickArrow(w.upDown("UDTCoef"), UpDown::Button::Down);
+            clickArrow(w.upDown("UDTCoef"), UpDown::Button::Down);
         }
         QCOMPARE(w.coefficient(), QString("0.62"));
-        Window::type(w.type()->lineEdit(), "EMC");
+        typeText(w.type()->lineEdit(), "EMC");
         QCOMPARE(w.coefficient(), QString("0.65"));
     }
 
@@ -226,19 +192,19 @@ private slots:
         w.chooseType(0);
         w.typeTemperature("120");
         for (int i = 0; i < 200; ++i) {
-            Window::clickArrow(w.upDown("UDTCoef"), UpDown::Button::Up);
+            clickArrow(w.upDown("UDTCoef"), UpDown::Button::Up);
         }
         QCOMPARE(w.coefficient(), QString("2.55"));
         // Negative moisture shows its sign: EMC, 2.55, 120 degrees, 10 kOhm.
         QCOMPARE(w.moisture(), QString("-86.5"));
         // A step at the limit still recomputes (the same texts).
         w.edit("LEditMC")->setText("");
-        Window::clickArrow(w.upDown("UDTCoef"), UpDown::Button::Up);
+        clickArrow(w.upDown("UDTCoef"), UpDown::Button::Up);
         QCOMPARE(w.moisture(), QString("-86.5"));
 
         w.chooseType(2);
         for (int i = 0; i < 200; ++i) {
-            Window::clickArrow(w.upDown("UDTCoef"), UpDown::Button::Down);
+            clickArrow(w.upDown("UDTCoef"), UpDown::Button::Down);
         }
         QCOMPARE(w.coefficient(), QString("-1.28"));
         QCOMPARE(w.row()[2],
@@ -251,7 +217,7 @@ private slots:
         w.chooseType(2);
         w.typeTemperature("120");
         for (int i = 0; i < 127; ++i) {
-            Window::clickArrow(w.upDown("UDTCoef"), UpDown::Button::Up);
+            clickArrow(w.upDown("UDTCoef"), UpDown::Button::Up);
         }
         QCOMPARE(w.coefficient(), QString("1.27"));
         QCOMPARE(w.row()[2], QString("14.4")); // 1441 hundredths at 1 MOhm
@@ -260,7 +226,7 @@ private slots:
     void typedTypeThatIsNoItemEmptiesTheOutputs() {
         Window w;
         w.chooseType(0);
-        Window::type(w.type()->lineEdit(), "x");
+        typeText(w.type()->lineEdit(), "x");
         QCOMPARE(w.type()->count(), 5); // typing never adds an item
         QCOMPARE(w.upDown("UDTCoef")->min(), -128);
         QCOMPARE(w.upDown("UDTCoef")->max(), 127);
@@ -274,7 +240,7 @@ private slots:
         QCOMPARE(w.form.Temperature(), 20);
         QCOMPARE(w.form.Resistance(), 500);
         // Typing an item's text selects that type again.
-        Window::type(w.type()->lineEdit(), "3");
+        typeText(w.type()->lineEdit(), "3");
         QCOMPARE(w.moisture(),
                  QString::fromStdString(fmc::HundredthsText(fmc::CalcMC(20, 500, 3, 0), 1)));
         QCOMPARE(w.row().first(), QString("84.7"));
@@ -600,13 +566,13 @@ private slots:
         QTest::keyClick(w.edit("LEditOtpor"), Qt::Key_Up);
         QTest::keyClick(w.edit("LEditOtpor"), Qt::Key_Down);
         w.typeResistance("abc");
-        Window::clickArrow(w.upDown("UDOtpor"), UpDown::Button::Up);
+        clickArrow(w.upDown("UDOtpor"), UpDown::Button::Up);
         QCOMPARE(w.resistanceText(), QString("8"));
         QCOMPARE(w.form.Resistance(), 8);
 
         w.typeTemperature("25");
         w.typeTemperature("");
-        Window::clickArrow(w.upDown("UDTemp"), UpDown::Button::Up);
+        clickArrow(w.upDown("UDTemp"), UpDown::Button::Up);
         QCOMPARE(w.edit("LEditTemp")->text(), QString("1"));
         QCOMPARE(w.form.Temperature(), 1);
     }
@@ -618,7 +584,7 @@ private slots:
         QStringList written;
         connect(w.edit("LEditTemp"), &QLineEdit::textChanged, &w.form,
                 [&](const QString& text) { written << text; });
-        Window::clickArrow(w.upDown("UDTemp"), UpDown::Button::Up);
+        clickArrow(w.upDown("UDTemp"), UpDown::Button::Up);
         QCOMPARE(written, QStringList({"120"}));
         QCOMPARE(w.form.Temperature(), 120);
 
@@ -627,7 +593,7 @@ private slots:
         QStringList freshWritten;
         connect(fresh.edit("LEditTemp"), &QLineEdit::textChanged, &fresh.form,
                 [&](const QString& text) { freshWritten << text; });
-        Window::clickArrow(fresh.upDown("UDTemp"), UpDown::Button::Down);
+        clickArrow(fresh.upDown("UDTemp"), UpDown::Button::Down);
         QCOMPARE(freshWritten, QStringList({"120", "119"}));
         QCOMPARE(fresh.form.Temperature(), 119);
         QCOMPARE(fresh.moisture(),
