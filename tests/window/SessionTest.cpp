@@ -1,7 +1,8 @@
 // Long random sessions of user actions on the main window, each reproducible from its number. After
-// every action the window must agree with the rules: the resistance entry, its unit and its up-down
-// are consistent, and the moisture field and the reference row equal the model at the inputs
-// then in force.
+// every user event the window must agree with the rules: the resistance entry (its text, unit,
+// up-down and the resistance in force) is what the entry's rule makes of what the user typed and
+// selected, and the moisture field and the reference row equal the model at the inputs then in
+// force.
 //
 // FMC_SESSION and FMC_SESSION_ACTIONS choose the session (defaults: sessions 1 to 4 of 1000
 // actions); a failure names the session and the action that broke a rule.
@@ -11,14 +12,13 @@
 #include "Moisture.h"
 #include "NumberText.h"
 #include "RadioGroup.h"
+#include "ResistanceEntry.h"
 #include "StringGrid.h"
 #include "UpDown.h"
+#include "UserActions.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -29,39 +29,53 @@
 
 namespace {
 
-constexpr std::array<std::int32_t, 3> Factors = {1, 1000, 1000000};
+using fmc::test::Typing;
+using fmc::test::typingKeys;
+using Button = UpDown::Button;
 
 std::optional<std::int32_t> number(const QString& text) {
     return fmc::TextToInt(text.toStdString());
 }
 
-// The number of a resistance text when its resistance fits 32 bits in the unit.
-std::optional<std::int32_t> resistanceNumber(const QString& text, int unit) {
-    const auto value = number(text);
-    if (!value) {
-        return std::nullopt;
-    }
-    const std::int64_t kiloOhms = std::int64_t{*value} * Factors[unit];
-    if (kiloOhms < INT32_MIN || kiloOhms > INT32_MAX) {
-        return std::nullopt;
-    }
-    return value;
+QString numberText(std::int32_t number) {
+    return QString::fromStdString(fmc::IntToText(number));
 }
 
-// The unit rollover: 1000 becomes 1 of the next larger unit, 0 becomes 999 of the next smaller.
-struct Rolled {
-    std::int32_t number;
-    int unit;
+// The resistance entry as the user sees it, and the resistance in force in kilo-ohms.
+struct Entry {
+    QString text;
+    int unit = 0;
+    std::int32_t position = 0;
+    std::int32_t resistance = 0;
+
+    friend bool operator==(const Entry&, const Entry&) = default;
+
+    QString describe() const {
+        return QString("'%1' unit %2 up-down %3, %4 kOhm")
+            .arg(text)
+            .arg(unit)
+            .arg(position)
+            .arg(resistance);
+    }
 };
-Rolled rollOver(std::int32_t number, int unit) {
-    if (number == 1000 && unit < 2) {
-        return {1, unit + 1};
+
+// What the window makes of the entry after its text or its unit changed: the entry's rule
+// applied to the number shown, the unit selected and the resistance stored last. A rolled-over
+// entry is shown in the unit buttons, the up-down and the edit.
+Entry read(Entry entry) {
+    const fmc::ResistanceReading reading = fmc::ReadResistance(
+        number(entry.text), static_cast<fmc::ResistanceUnit>(entry.unit), entry.resistance);
+    entry.resistance = reading.kiloOhms;
+    if (reading.rolledOver) {
+        entry.unit = static_cast<int>(reading.entry.unit);
+        entry.position = reading.entry.number;
+        entry.text = numberText(reading.entry.number);
     }
-    if (number == 0 && unit > 0) {
-        return {999, unit - 1};
-    }
-    return {number, unit};
+    return entry;
 }
+
+// The window as it starts: 10 kOhm.
+const Entry StartEntry{"10", 0, 10, 10};
 
 // Texts a user may type into a number field: numbers, rollover points, numbers beyond the
 // range, negatives, blanks, radix prefixes and things that are no number at all.
@@ -125,32 +139,29 @@ public:
             break;
         }
         case 4:
-        case 5:
-            expect = Expect::Step;
-            action = "step resistance " + step(upDown("UDOtpor"), resistanceEdit());
+        case 5: {
+            const Button button = randomButton();
+            const QString means = step(upDown("UDOtpor"), resistanceEdit(), button);
+            action = QString("step resistance %1 by %2").arg(name(button), means);
             break;
-        case 6:
-            action = "step temperature " + step(upDown("UDTemp"), temperatureEdit());
+        }
+        case 6: {
+            const Button button = randomButton();
+            const QString means = step(upDown("UDTemp"), temperatureEdit(), button);
+            action = QString("step temperature %1 by %2").arg(name(button), means);
             break;
+        }
         case 7: {
             const int unit = static_cast<int>(random() % 3);
-            expect = Expect::Click;
-            clicked = unit;
-            userEvent([&] {
-                for (auto* button : units()->findChildren<QRadioButton*>()) {
-                    if (button->text() == units()->items().value(unit)) {
-                        QTest::mouseClick(button, Qt::LeftButton);
-                    }
-                }
-            });
+            userEvent([&] { fmc::test::clickItem(units(), unit); },
+                      [&](const Entry& before) { return afterUnitClick(before, unit); });
             action = "click unit " + units()->items().value(unit);
             break;
         }
         case 8: {
-            const bool up = random() % 2 == 0;
-            type()->setFocus();
-            userEvent([&] { QTest::keyClick(type(), up ? Qt::Key_Up : Qt::Key_Down); });
-            action = up ? "choose previous type" : "choose next type";
+            const int by = random() % 2 == 0 ? -1 : 1;
+            userEvent([&] { fmc::test::moveChoice(type(), by); });
+            action = by < 0 ? "choose previous type" : "choose next type";
             break;
         }
         case 9: {
@@ -163,11 +174,11 @@ public:
         }
         case 10: {
             const int clicks = 1 + static_cast<int>(random() % 40);
-            const bool up = random() % 2 == 0;
+            const Button button = randomButton();
             for (int i = 0; i < clicks; ++i) {
-                userEvent([&] { clickArrow(upDown("UDTCoef"), up); });
+                userEvent([&] { fmc::test::clickArrow(upDown("UDTCoef"), button); });
             }
-            action = QString("coefficient %1 x%2").arg(up ? "up" : "down").arg(clicks);
+            action = QString("coefficient %1 x%2").arg(name(button)).arg(clicks);
             break;
         }
         default: {
@@ -183,43 +194,16 @@ public:
         return {action, broken};
     }
 
-    // The rules that hold after every action; an empty result when they all do.
-    QString check() const {
+    // The rules that hold after every event, the resistance entry being expected as `entry`; an
+    // empty result when they all do.
+    QString check(const Entry& entry) const {
         // The temperature in force is the last one typed or stepped that converted.
         if (form.Temperature() != temperature) {
             return QString("temperature %1, expected %2").arg(form.Temperature()).arg(temperature);
         }
-        const int unit = units()->ItemIndex();
-        if (unit != expectedUnit()) {
-            return QString("unit %1, expected %2").arg(unit).arg(expectedUnit());
-        }
-        const QString text = resistanceEdit()->text();
-        if (const auto typed = resistanceNumber(text, unit)) {
-            // A number shown is the resistance in force; 1000 and 0 stay only at the ends.
-            if (form.Resistance() != *typed * Factors[unit]) {
-                return QString("resistance %1 for '%2' unit %3")
-                    .arg(form.Resistance())
-                    .arg(text)
-                    .arg(unit);
-            }
-            if ((*typed == 1000 && unit != 2) || (*typed == 0 && unit != 0)) {
-                return QString("'%1' with unit %2 was not rolled over").arg(text).arg(unit);
-            }
-            if ((*typed == 1000 || *typed == 0) && text != QString::number(*typed)) {
-                return QString("the rolled number shows as '%1'").arg(text);
-            }
-        } else {
-            // The stored resistance stays, expressed in a newly selected unit toward zero.
-            const std::int32_t kept = lastResistance / Factors[unit] * Factors[unit];
-            if (form.Resistance() != (unit == lastUnit ? lastResistance : kept)) {
-                return QString("resistance changed to %1 with unreadable '%2'")
-                    .arg(form.Resistance())
-                    .arg(text);
-            }
-        }
-        const std::int16_t position = upDown("UDOtpor")->position();
-        if (position < 0 || position > 1000) {
-            return QString("resistance up-down at %1").arg(position);
+        if (const Entry shown = shownEntry(); shown != entry) {
+            return QString("resistance entry %1, expected %2")
+                .arg(shown.describe(), entry.describe());
         }
 
         // Type and coefficient.
@@ -284,129 +268,104 @@ private:
     RadioGroup* units() const { return form.findChild<RadioGroup*>("RGroup"); }
     StringGrid* grid() const { return form.findChild<StringGrid*>("SG"); }
 
-    // Runs one user event and checks the rules after it.
-    template <typename Event> void userEvent(Event&& event) {
-        lastResistance = form.Resistance();
-        lastUnit = units()->ItemIndex();
-        lastPosition = upDown("UDOtpor")->position();
-        lastText = resistanceEdit()->text();
+    Entry shownEntry() const {
+        return {resistanceEdit()->text(), units()->ItemIndex(), upDown("UDOtpor")->position(),
+                form.Resistance()};
+    }
+
+    // Runs one user event and checks the rules after it; `rule` gives the resistance entry the
+    // event leaves, from the one before it.
+    template <typename Event, typename Rule> void userEvent(Event&& event, Rule&& rule) {
+        const Entry before = shownEntry();
         userText.reset();
         event();
         if (broken.isEmpty()) {
-            broken = check();
+            broken = check(rule(before));
         }
-        expect = Expect::Typing;
     }
 
-    // The unit the rules give after the event.
-    int expectedUnit() const {
-        switch (expect) {
-        case Expect::Click: {
-            if (clicked == lastUnit) {
-                return lastUnit; // the selected button: nothing happens
-            }
-            const auto typed = resistanceNumber(lastText, clicked);
-            return rollOver(typed ? *typed : lastResistance / Factors[clicked], clicked).unit;
+    // An event that leaves the resistance entry alone unless it changes the resistance text.
+    template <typename Event> void userEvent(Event&& event) {
+        userEvent(event, [this](const Entry& before) { return afterTyping(before); });
+    }
+
+    // Typing: the entry read with the text the user's keystroke gave it.
+    Entry afterTyping(Entry entry) const {
+        if (!userText) {
+            return entry;
         }
-        case Expect::Step: {
-            // Re-read: the text, blanks trimmed and digit groups removed, clamped to the range.
-            int unit = lastUnit;
-            std::int32_t position = lastPosition;
-            QString shown = lastText;
-            const auto write = [&](std::int32_t value) {
-                position = value;
-                if (shown != QString::number(value)) {
-                    shown = QString::number(value);
-                    const Rolled rolled = rollOver(value, unit);
-                    unit = rolled.unit;
-                    position = rolled.number;
-                    shown = QString::number(rolled.number);
-                }
-            };
-            QString reread = lastText.trimmed();
-            reread.remove(QChar(fmc::GetNumberFormat().digitGroupSeparator));
-            if (const auto value = number(reread)) {
-                const std::int32_t clamped = std::clamp<std::int32_t>(*value, 0, 1000);
-                if (clamped != position) {
-                    write(clamped);
-                }
-            }
-            const std::int32_t next =
-                std::clamp<std::int32_t>(position + (stepUp ? 1 : -1), 0, 1000);
-            if (next != position) {
-                write(next);
-            }
-            return unit;
+        entry.text = *userText;
+        return read(entry);
+    }
+
+    // A click on a unit button: the entry read in the new unit; the selected button does nothing.
+    static Entry afterUnitClick(Entry entry, int unit) {
+        if (unit == entry.unit) {
+            return entry;
         }
-        case Expect::Typing:
-        default:
-            if (!userText) {
-                return lastUnit;
+        entry.unit = unit;
+        return read(entry);
+    }
+
+    // A step of the up-down: it re-reads the edit (blanks trimmed, digit groups removed, clamped
+    // to its range), then steps by one; each new position is written into the edit, and every
+    // text that changes is read.
+    static Entry afterStep(Entry entry, Button button) {
+        const auto write = [&](std::int32_t position) {
+            if (position == entry.position) {
+                return;
             }
-            const auto typed = resistanceNumber(*userText, lastUnit);
-            return rollOver(typed ? *typed : lastResistance / Factors[lastUnit], lastUnit).unit;
+            entry.position = position;
+            if (entry.text != numberText(position)) {
+                entry.text = numberText(position);
+                entry = read(entry);
+            }
+        };
+        QString reread = entry.text.trimmed();
+        reread.remove(QChar(fmc::GetNumberFormat().digitGroupSeparator));
+        if (const auto value = number(reread)) {
+            write(std::clamp<std::int32_t>(*value, 0, 1000));
         }
+        write(std::clamp<std::int32_t>(entry.position + (button == Button::Up ? 1 : -1), 0, 1000));
+        return entry;
     }
 
     void typeInto(QLineEdit* edit, const QString& text) {
-        if (random() % 4 != 0) {
-            userEvent([&] { QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier); });
-            if (text.isEmpty()) {
-                userEvent([&] { QTest::keyClick(edit, Qt::Key_Delete); });
-            }
-        } else {
-            userEvent([&] { QTest::keyClick(edit, Qt::Key_End); });
-        }
-        for (const QChar c : text) {
-            userEvent([&] { QTest::keyClicks(edit, QString(c)); });
+        const Typing how = random() % 4 != 0 ? Typing::Replace : Typing::Append;
+        for (const auto& key : typingKeys(edit, text, how)) {
+            userEvent(key);
         }
     }
 
-    static void clickArrow(UpDown* upDown, bool up) {
-        const int y = up ? upDown->height() / 4 : upDown->height() * 3 / 4;
-        QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, y));
-    }
+    Button randomButton() { return random() % 2 == 0 ? Button::Up : Button::Down; }
+    static QString name(Button button) { return button == Button::Up ? "up" : "down"; }
 
-    QString step(UpDown* upDown, QLineEdit* edit) {
-        const bool up = random() % 2 == 0;
-        stepUp = up;
+    // One step of an up-down by a random means: its arrow, the arrow key or the wheel in its edit.
+    QString step(UpDown* arrows, QLineEdit* edit, Button button) {
         const unsigned means = random() % 3;
-        QString what;
-        userEvent([&] { what = stepBy(means, up, upDown, edit); });
-        return what;
-    }
-
-    static QString stepBy(unsigned means, bool up, UpDown* upDown, QLineEdit* edit) {
+        const bool resistance = arrows == upDown("UDOtpor");
+        const auto rule = [&](const Entry& before) {
+            return resistance ? afterStep(before, button) : before;
+        };
         switch (means) {
         case 0:
-            clickArrow(upDown, up);
-            return up ? "up by arrow" : "down by arrow";
+            userEvent([&] { fmc::test::clickArrow(arrows, button); }, rule);
+            return "arrow";
         case 1:
-            QTest::keyClick(edit, up ? Qt::Key_Up : Qt::Key_Down);
-            return up ? "up by key" : "down by key";
-        default: {
-            const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
-            QWheelEvent event(at, edit->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(edit, &event);
-            return up ? "up by wheel" : "down by wheel";
-        }
+            userEvent(
+                [&] { QTest::keyClick(edit, button == Button::Up ? Qt::Key_Up : Qt::Key_Down); },
+                rule);
+            return "key";
+        default:
+            userEvent([&] { fmc::test::turnWheel(edit, button); }, rule);
+            return "wheel";
         }
     }
 
     TFMC form;
     std::mt19937 random;
     std::int32_t temperature = 0;
-    // What the event is, for the unit it should leave selected.
-    enum class Expect { Typing, Click, Step };
-    Expect expect = Expect::Typing;
-    int clicked = 0;
-    bool stepUp = true;
-    // The state before the event, and the text the user's own change gave the resistance edit.
-    std::int32_t lastResistance = 10;
-    int lastUnit = 0;
-    std::int32_t lastPosition = 10;
-    QString lastText;
+    // The text the user's own change gave the resistance edit in the current event.
     std::optional<QString> userText;
     QString broken;
 };
@@ -439,7 +398,7 @@ private slots:
         QFETCH(unsigned, session);
         const unsigned actions = environmentNumber("FMC_SESSION_ACTIONS", 1000);
         Session user(session);
-        QCOMPARE(user.check(), QString());
+        QCOMPARE(user.check(StartEntry), QString());
         for (unsigned n = 0; n < actions; ++n) {
             const auto [action, broken] = user.act();
             if (!broken.isEmpty()) {
