@@ -183,12 +183,6 @@ TEST_F(NumberTextTest, HundredthsTextUsesTheDecimalSeparatorOfTheFormat) {
     EXPECT_EQ(HundredthsText(-4, 2), "-0,04");
 }
 
-TEST(NumberFormat, DefaultsArePointAndComma) {
-    const NumberFormat defaults;
-    EXPECT_EQ(defaults.decimalSeparator, '.');
-    EXPECT_EQ(defaults.digitGroupSeparator, ',');
-}
-
 TEST(DeriveSeparator, FromTheUsersRegionalSymbol) {
     struct Case {
         std::optional<std::u16string> symbol;

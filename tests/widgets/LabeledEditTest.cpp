@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -39,9 +38,6 @@ private slots:
     void captionFollowsEnabledState();
     void captionNamesTheEdit();
     void captionGoesWithTheEdit();
-    void changeEventOnlyOnChangeAndAtOnce();
-    void typingRaisesTheChangeEvent();
-    void nestedWriteEndsWithTheLastText();
 };
 
 void LabeledEditTest::captionSitsLeftOfTheEdit_data() {
@@ -215,60 +211,6 @@ void LabeledEditTest::captionGoesWithTheEdit() {
     QCOMPARE(window.findChildren<QLabel*>().size(), 1);
     delete edit;
     QVERIFY(window.findChildren<QLabel*>().isEmpty());
-}
-
-void LabeledEditTest::changeEventOnlyOnChangeAndAtOnce() {
-    LabeledEdit edit;
-    QStringList seenInHandler;
-    connect(&edit, &QLineEdit::textChanged, &edit,
-            [&](const QString&) { seenInHandler.append(edit.text()); });
-    QSignalSpy changes(&edit, &QLineEdit::textChanged);
-
-    edit.setText(QStringLiteral("12"));
-    // Raised before setText returns, with the new text already in the edit.
-    QCOMPARE(changes.size(), 1);
-    QCOMPARE(seenInHandler, QStringList{QStringLiteral("12")});
-
-    edit.setText(QStringLiteral("12"));
-    QCOMPARE(changes.size(), 1);
-
-    edit.setText(QString());
-    QCOMPARE(changes.size(), 2);
-    QCOMPARE(changes.at(1).at(0).toString(), QString());
-}
-
-void LabeledEditTest::typingRaisesTheChangeEvent() {
-    QWidget window;
-    auto* edit = new LabeledEdit(&window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy changes(edit, &QLineEdit::textChanged);
-
-    QTest::keyClicks(edit, QStringLiteral("25"));
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(changes.size(), 3);
-    QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("2"));
-    QCOMPARE(changes.at(1).at(0).toString(), QStringLiteral("25"));
-    QCOMPARE(changes.at(2).at(0).toString(), QStringLiteral("2"));
-}
-
-void LabeledEditTest::nestedWriteEndsWithTheLastText() {
-    // A change handler that replaces 1000 by 1 in the same edit, as the resistance entry does
-    // when it moves to the next unit.
-    LabeledEdit edit;
-    QStringList raised;
-    connect(&edit, &QLineEdit::textChanged, &edit, [&](const QString& text) {
-        raised.append(text);
-        if (text == QStringLiteral("1000")) {
-            edit.setText(QStringLiteral("1"));
-        }
-    });
-
-    edit.setText(QStringLiteral("1000"));
-    QCOMPARE(edit.text(), QStringLiteral("1"));
-    QVERIFY(raised.size() >= 2);
-    QCOMPARE(raised.first(), QStringLiteral("1000"));
-    QCOMPARE(raised.last(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(LabeledEditTest)

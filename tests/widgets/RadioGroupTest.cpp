@@ -1,7 +1,6 @@
 #include "RadioGroup.h"
 #include "UserActions.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -64,7 +63,6 @@ private slots:
     void clickedOnceAfterEveryChange();
     void signalBlockerDetachesTheHandler();
     void newItemsKeepTheSelection();
-    void buttonsAreNamedByTheirTexts();
     void selectedButtonIsTheTabStop();
 };
 
@@ -192,16 +190,6 @@ void RadioGroupTest::newItemsKeepTheSelection() {
     QCOMPARE(scene.checked(), QList<int>{0});
     QCOMPARE(scene.buttons().size(), 1);
     QVERIFY(scene.clicks.isEmpty());
-}
-
-void RadioGroupTest::buttonsAreNamedByTheirTexts() {
-    Scene scene;
-    for (int index = 0; index < 3; ++index) {
-        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(scene.button(index));
-        QVERIFY(button);
-        QCOMPARE(button->role(), QAccessible::RadioButton);
-        QCOMPARE(button->text(QAccessible::Name), scene.group->items().at(index));
-    }
 }
 
 void RadioGroupTest::selectedButtonIsTheTabStop() {

@@ -600,6 +600,8 @@ private slots:
                  QString::fromStdString(fmc::HundredthsText(fmc::CalcMC(119, 10, 3, 0), 1)));
     }
 
+    // Catches texts written with a fixed '.' instead of the user's format, and an up-down that
+    // reads a number with digit groups as something else.
     void commaDecimalFormat() {
         fmc::SetNumberFormat({',', '.'});
         Window w;
