@@ -13,13 +13,15 @@ cache_root=${FMC_WINDOWS_CACHE:-$HOME/.cache/fmc-windows}
 jobs=$(nproc)
 
 # The toolkit's recipe: the Qt modules and features the program and its tests need, nothing more.
-# Host tools (moc, uic, rcc) are Debian's own, of the same version as the source.
+# Host tools (moc, uic, rcc) are Debian's own, of the same version as the source. Direct2D stays
+# on: Qt 6.4's Windows platform plugin does not link without it (it uses the DirectWrite font
+# database, which the Gui library builds only together with Direct2D).
 qt_configure=(
   -release -shared -nomake examples -nomake tests -qt-host-path /usr
   -no-opengl -no-dbus -no-icu -no-zstd -no-libjpeg -no-feature-gif
   -qt-freetype -qt-zlib -qt-libpng -qt-harfbuzz -qt-pcre -qt-doubleconversion
   -no-feature-sql -no-feature-network -no-feature-concurrent -no-feature-xml
-  -no-feature-printsupport -no-feature-vulkan -no-feature-tabletevent -no-feature-direct2d
+  -no-feature-printsupport -no-feature-vulkan -no-feature-tabletevent
   -no-feature-androiddeployqt
 )
 host_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
