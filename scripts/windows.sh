@@ -29,13 +29,7 @@ ensure_locale de_DE UTF-8 de_DE.utf8
 kit=$(scripts/windows-toolkit.sh)
 prefix="$kit/prefix"
 
-echo "== cross-build for Windows x64 =="
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DFMC_BUILD_BENCH=OFF
-cmake --build "$build" --parallel "$jobs"
-
-echo "== tests under Wine =="
+# Wine for the tests (also at build time: the test programs are asked for their cases then).
 # A Wine prefix of this run's own, removed at the end; no Mono or Gecko dialogs.
 wine_home=$(mktemp -d /tmp/fmc-wine-XXXXXX)
 export WINEPREFIX="$wine_home/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -61,6 +55,14 @@ done
 export WINEPATH="$winepath_list"
 export WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1
 export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation2'
+
+echo "== cross-build for Windows x64 =="
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DFMC_BUILD_BENCH=OFF
+cmake --build "$build" --parallel "$jobs"
+
+echo "== tests under Wine =="
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 wineserver -k 2>/dev/null || true
 
