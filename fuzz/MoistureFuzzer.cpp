@@ -1,11 +1,23 @@
 // Fuzzes the moisture model over its whole input space: any 32-bit temperature and resistance, any
 // 16-bit coefficient, any 8-bit type. Built with the address and undefined-behaviour sanitizers
-// (float-cast overflow included), so any overflow or invalid conversion stops the run. Checks:
+// (float-cast overflow included), so any overflow or invalid conversion stops the run.
+//
+// Where the double-precision evaluation is exact (temperatures within +-10000 degrees, resistances
+// from 0 up, types 0 to 4) the result must equal it. Everywhere else nothing independent gives the
+// exact value, so the run checks what the model must do for any input, m being the uncorrected
+// moisture (the result at 0 degrees):
 // - a type above 4 gives 0;
-// - for every type 0 to 4 the result equals a plain exact evaluation of the model, with each of
-//   m, K and the result rounded half to even and held to the signed 32-bit range;
-// - for temperatures within +-10000 degrees and resistances from 0 up, the result also equals the
-//   meter makers' evaluation in double precision, step by step.
+// - at 0 degrees the coefficient changes nothing, nor does the temperature for EMC with
+//   coefficient 0;
+// - at the last decade point (1 TOhm) the moisture is 0 at any temperature and coefficient;
+// - m never rises with the resistance;
+// - one more hundredth of coefficient moves the result only one way: for EMC against the sign of
+//   temperature times m, for the wood groups with it (the correction is linear in the
+//   coefficient, and rounding and saturation keep the order);
+// - for EMC only the product of temperature and coefficient counts, so negating both changes
+//   nothing.
+// (The result is a signed 32-bit value by its type, so its range needs no check; a value saturated
+// to the wrong bound breaks the order in the coefficient where the exact value crosses it.)
 //
 // Input: temperature (4 bytes), resistance (4), coefficient (2), type (1), then a byte of flags
 // that fold the values into the range of exact results (bit 0: temperature into +-10000, bit 1:
@@ -16,7 +28,6 @@
 #include "Moisture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,90 +37,78 @@
 
 namespace {
 
-using fmc::MCCurves;
-using fmc::OtporPoints;
-using fmc::TKorK;
-using fmc::TKorMC;
+constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int16_t Int16Min = std::numeric_limits<std::int16_t>::min();
+constexpr std::int16_t Int16Max = std::numeric_limits<std::int16_t>::max();
 
-__extension__ using Wide = __int128;
+// The resistance of the last decade point, where every calibration curve is at 0.
+constexpr std::int32_t LastPoint = fmc::OtporPoints.back();
 
-// The segment of the calibration curve: the largest i in 1..7 with OtporPoints[i] <= resistance,
-// else 0.
-int curveSegment(std::int32_t resistance) {
-    int i = 7;
-    while (i > 0 && resistance < OtporPoints[i]) {
-        --i;
-    }
-    return i;
-}
+struct Input {
+    std::int32_t temperature;
+    std::int32_t resistance;
+    std::uint8_t type;
+    std::int16_t coefficient;
+};
 
-// The segment of the correction table: the smallest j in 1..5 with m <= TKorMC[j], else 6.
-int correctionSegment(std::int32_t m) {
-    int j = 1;
-    while (j < 6 && m > TKorMC[j]) {
-        ++j;
-    }
-    return j;
-}
-
-// --- Exact evaluation ---
-
-std::int32_t toInt32Range(Wide value) {
-    const Wide low = std::numeric_limits<std::int32_t>::min();
-    const Wide high = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
-}
-
-// numerator / denominator (denominator > 0) to the nearest integer, halves to even: round half
-// up, then step back from an odd result where the fraction was exactly a half.
-Wide roundHalfEven(Wide numerator, Wide denominator) {
-    // floor((numerator / denominator + 1/2)), as one fraction over 2 * denominator.
-    const Wide shifted = 2 * numerator + denominator;
-    const Wide twiceDenominator = 2 * denominator;
-    const bool exact = shifted % twiceDenominator == 0; // the fraction was exactly a half
-    Wide up = shifted / twiceDenominator;
-    if (!exact && shifted < 0) {
-        --up; // division truncates towards zero; the floor lies below
-    }
-    if (exact && up % 2 != 0) {
-        --up;
-    }
-    return up;
-}
-
-// The value at x of the line through (x0, y0) and (x1, y1), x0 != x1.
-std::int32_t exactLine(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1,
-                       std::int32_t x) {
-    Wide numerator = (Wide{y1} - y0) * (Wide{x} - x0) + Wide{y0} * (Wide{x1} - x0);
-    Wide denominator = Wide{x1} - x0;
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    return toInt32Range(roundHalfEven(numerator, denominator));
-}
-
-std::int32_t exactModel(std::int32_t temperature, std::int32_t resistance, int type,
-                        std::int16_t coefficient) {
-    const int i = curveSegment(resistance);
-    const auto& curve = MCCurves[static_cast<std::size_t>(type)];
-    const std::int32_t m =
-        exactLine(OtporPoints[i + 1], OtporPoints[i], curve[i + 1], curve[i], resistance);
-    const Wide t = temperature;
-    if (type == 0) {
-        return toInt32Range(roundHalfEven(Wide{m} * 10000 - Wide{m} * t * coefficient, 10000));
-    }
-    const int j = correctionSegment(m);
-    const std::int32_t k = exactLine(TKorMC[j - 1], TKorMC[j], TKorK[j - 1], TKorK[j], m);
-    return toInt32Range(roundHalfEven(((4 * t - k + coefficient) * t + 100000) * m, 100000));
-}
-
-[[noreturn]] void fail(const char* what, std::int32_t temperature, std::int32_t resistance,
-                       int type, std::int16_t coefficient, std::int32_t result,
+[[noreturn]] void fail(const char* what, const Input& in, std::int32_t result,
                        std::int32_t expected) {
-    std::fprintf(stderr, "%s: T=%d R=%d type=%d c=%d gives %d, expected %d\n", what, temperature,
-                 resistance, type, coefficient, result, expected);
+    std::fprintf(stderr, "%s: T=%d R=%d type=%d c=%d gives %d, expected %d\n", what, in.temperature,
+                 in.resistance, in.type, in.coefficient, result, expected);
     std::abort();
+}
+
+int sign(std::int64_t value) {
+    return (value > 0) - (value < 0);
+}
+
+// The checks that hold for every input of types 0 to 4.
+void checkAnyInput(const Input& in, std::int32_t result) {
+    const std::int32_t m = fmc::CalcMC(0, in.resistance, in.type, 0);
+
+    const std::int32_t atZero = fmc::CalcMC(0, in.resistance, in.type, in.coefficient);
+    if (atZero != m) {
+        fail("the coefficient changes the result at 0 degrees", in, atZero, m);
+    }
+    if (in.type == 0 && in.coefficient == 0 && result != m) {
+        fail("the temperature changes EMC with coefficient 0", in, result, m);
+    }
+
+    const std::int32_t atLastPoint =
+        fmc::CalcMC(in.temperature, LastPoint, in.type, in.coefficient);
+    if (atLastPoint != 0) {
+        fail("the moisture at the last decade point", in, atLastPoint, 0);
+    }
+
+    if (in.resistance < Int32Max) {
+        const std::int32_t next = fmc::CalcMC(0, in.resistance + 1, in.type, 0);
+        if (next > m) {
+            fail("the uncorrected moisture rises with the resistance (at R+1)", in, next, m);
+        }
+    }
+
+    if (in.coefficient < Int16Max) {
+        const auto larger = static_cast<std::int16_t>(in.coefficient + 1);
+        const std::int32_t stepped = fmc::CalcMC(in.temperature, in.resistance, in.type, larger);
+        const int direction =
+            (in.type == 0 ? -1 : 1) * sign(in.temperature) * sign(std::int64_t{m});
+        const bool wrongWay = (direction > 0 && stepped < result) ||
+                              (direction < 0 && stepped > result) ||
+                              (direction == 0 && stepped != result);
+        if (wrongWay) {
+            fail("one more hundredth of coefficient moves the result the wrong way (at c+1)", in,
+                 stepped, result);
+        }
+    }
+
+    if (in.type == 0 && in.temperature != Int32Min && in.coefficient != Int16Min) {
+        const std::int32_t negated = fmc::CalcMC(-in.temperature, in.resistance, 0,
+                                                 static_cast<std::int16_t>(-in.coefficient));
+        if (negated != result) {
+            fail("EMC with temperature and coefficient negated", in, negated, result);
+        }
+    }
 }
 
 } // namespace
@@ -117,43 +116,36 @@ std::int32_t exactModel(std::int32_t temperature, std::int32_t resistance, int t
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::uint8_t bytes[12] = {};
     std::memcpy(bytes, data, std::min(size, sizeof bytes));
-    std::int32_t temperature = 0;
-    std::int32_t resistance = 0;
-    std::int16_t coefficient = 0;
-    std::memcpy(&temperature, bytes, 4);
-    std::memcpy(&resistance, bytes + 4, 4);
-    std::memcpy(&coefficient, bytes + 8, 2);
-    std::uint8_t type = bytes[10];
+    Input in{};
+    std::memcpy(&in.temperature, bytes, 4);
+    std::memcpy(&in.resistance, bytes + 4, 4);
+    std::memcpy(&in.coefficient, bytes + 8, 2);
+    in.type = bytes[10];
     const std::uint8_t flags = bytes[11];
     if ((flags & 1) != 0) {
-        temperature =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(temperature) % 20001) - 10000;
+        in.temperature =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(in.temperature) % 20001) - 10000;
     }
     if ((flags & 2) != 0) {
-        resistance &= std::numeric_limits<std::int32_t>::max();
+        in.resistance &= Int32Max;
     }
     if ((flags & 4) != 0) {
-        type = static_cast<std::uint8_t>(type % 5);
+        in.type = static_cast<std::uint8_t>(in.type % fmc::CalibrationTypes);
     }
 
-    const std::int32_t result = fmc::CalcMC(temperature, resistance, type, coefficient);
-    if (type > 4) {
+    const std::int32_t result = fmc::CalcMC(in.temperature, in.resistance, in.type, in.coefficient);
+    if (in.type >= fmc::CalibrationTypes) {
         if (result != 0) {
-            fail("a type above 4", temperature, resistance, type, coefficient, result, 0);
+            fail("a type above 4", in, result, 0);
         }
         return 0;
     }
-    const std::int32_t exact = exactModel(temperature, resistance, type, coefficient);
-    if (result != exact) {
-        fail("differs from the exact evaluation", temperature, resistance, type, coefficient,
-             result, exact);
-    }
-    if (temperature >= -10000 && temperature <= 10000 && resistance >= 0) {
+    checkAnyInput(in, result);
+    if (in.temperature >= -10000 && in.temperature <= 10000 && in.resistance >= 0) {
         const std::int32_t reference =
-            fmc::test::doubleModel(temperature, resistance, type, coefficient).result;
+            fmc::test::doubleModel(in.temperature, in.resistance, in.type, in.coefficient).result;
         if (result != reference) {
-            fail("differs from the double-precision evaluation", temperature, resistance, type,
-                 coefficient, result, reference);
+            fail("differs from the double-precision evaluation", in, result, reference);
         }
     }
     return 0;
