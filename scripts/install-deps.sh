@@ -6,8 +6,8 @@
 set -euo pipefail
 
 packages=(
-  # compiler and build
-  g++ cmake make pkgconf
+  # compiler and build, and the formatter the tests hold the sources to
+  g++ cmake make pkgconf clang-format
   # the toolkit
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   # tests and measurements

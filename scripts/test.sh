@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs every test: first a normal build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing first.
+# Checks that every C++ source is formatted by the project's .clang-format, installs what is
+# missing, then builds and runs every test: first a normal build, then the same tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+echo "== format =="
+# First, so that a file out of format fails at once: every .cpp and .h of the tree outside the
+# build folders; clang-format names each line that differs and fails. It comes with the
+# dependencies where it is missing.
+command -v clang-format >/dev/null || scripts/install-deps.sh
+mapfile -d '' sources < <(find . \( -name '.git' -o -name '.cache' -o -path './build*' \) -prune \
+  -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+clang-format --dry-run -Werror "${sources[@]}"
+echo "${#sources[@]} sources formatted"
 
 scripts/install-deps.sh
 
