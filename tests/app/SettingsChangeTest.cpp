@@ -19,8 +19,8 @@ namespace {
 void changeDecimalSymbol(const wchar_t* symbol) {
     QVERIFY(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol));
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
-                        reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000, &ignored);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
 }
 
 // Replaces an edit's text by typing, as the user does.
