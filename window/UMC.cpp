@@ -145,7 +145,7 @@ std::int32_t TFMC::ReadOtpor() {
     const auto unit = static_cast<fmc::ResistanceUnit>(ui->RGroup->ItemIndex());
     const fmc::ResistanceReading reading =
         fmc::ReadResistance(fmc::TextToInt(ui->LEditOtpor->text().toStdString()), unit, FOtpor);
-    if (reading.rolledOver) {
+    if (reading.rewritesControls) {
         ShowResistanceEntry(reading.entry);
     }
     FOtpor = reading.kiloOhms;

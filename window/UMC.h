@@ -37,8 +37,8 @@ private slots:
 
 private:
     // Reads the resistance in kilo-ohms from the edit and the unit, rolls the unit over at 1000
-    // and 0 (the rule of the resistance entry), shows the rolled entry, stores the result in
-    // FOtpor and returns it.
+    // and 0 (the rule of the resistance entry), shows the rolled entry where the rule says so,
+    // stores the result in FOtpor and returns it.
     std::int32_t ReadOtpor();
     // Makes the unit buttons, the up-down and the edit show an entry the rollover produced.
     void ShowResistanceEntry(fmc::ResistanceEntry entry);
