@@ -34,6 +34,14 @@ QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Writes a read-only output so that it shows the beginning of its text. A written text leaves
+// the cursor at its end, and a text longer than the field would show only its end ("474836.5"
+// of 21474836.5).
+void ShowOutput(QLineEdit* output, const QString& text) {
+    output->setText(text);
+    output->setCursorPosition(0);
+}
+
 } // namespace
 
 TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) {
@@ -108,21 +116,21 @@ void TFMC::CBoxTipChange() {
     ui->UDTCoef->setMin(range.min);
     ui->UDTCoef->setMax(range.max);
     ui->UDTCoef->setPosition(range.position);
-    ui->LEditTKoef->setText(CoefficientText());
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditTKoef, CoefficientText());
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::RGroupClick() {
     FOtpor = ReadOtpor();
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::LEditOtporChange() {
     // The reference row does not depend on the resistance.
     FOtpor = ReadOtpor();
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
 }
 
 void TFMC::LEditTempChange() {
@@ -131,13 +139,13 @@ void TFMC::LEditTempChange() {
     if (const auto temperature = fmc::TextToInt(ui->LEditTemp->text().toStdString())) {
         FTemp = *temperature;
     }
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::UDTCoefClick() {
-    ui->LEditTKoef->setText(CoefficientText());
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditTKoef, CoefficientText());
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
     FillGrid();
 }
 
