@@ -66,6 +66,8 @@ TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) 
     ui->CBoxTip->setCompleter(nullptr); // the typed text stays exactly what the user typed
     ui->UDTemp->setAssociate(ui->LEditTemp);
     ui->UDOtpor->setAssociate(ui->LEditOtpor);
+    // The coefficient field stays read-only; its arrow keys and the wheel step the coefficient.
+    ui->UDTCoef->setKeySource(ui->LEditTKoef);
 
     ConnectHandlers();
     FormCreate();
