@@ -4,11 +4,15 @@
 
 #include "Moisture.h"
 #include "NumberText.h"
+#include "ScreenPlace.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVariant>
 
@@ -59,8 +63,10 @@ TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) 
     setAutoFillBackground(true);
 
     ui->setupUi(this);
-    // The window stands where the layout places it on the screen (it is not centred).
+    // The window stands where the layout places it on the screen (it is not centred), as far as
+    // the screen lets it be seen whole.
     move(property("storedPosition").toPoint());
+    KeepOnScreen();
     SizeLabelsToText();
 
     ui->CBoxTip->setCompleter(nullptr); // the typed text stays exactly what the user typed
@@ -78,6 +84,37 @@ TFMC::~TFMC() {
     // events; none of them may reach a window that is being destroyed.
     for (QObject* control : findChildren<QObject*>()) {
         disconnect(control, nullptr, this, nullptr);
+    }
+}
+
+void TFMC::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once shown by the program, the window's frame may be known; the place is fitted again
+    // with it. A spontaneous show (restored from the task bar) leaves the user's place alone.
+    if (!event->spontaneous()) {
+        KeepOnScreen();
+    }
+}
+
+void TFMC::KeepOnScreen() {
+    // The frame's place is pos(), also while the toolkit has yet to place a newly shown frame
+    // (its frame geometry then still stands around the client area's old place); the size
+    // includes the frame once it is known. The screen is the one under the frame's top-left
+    // corner, else the one the window belongs to.
+    const QRect frame(pos(), frameGeometry().size());
+    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    if (screen == nullptr) {
+        screen = this->screen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const fmc::ScreenRect placed =
+        fmc::FitIntoArea({frame.x(), frame.y(), frame.width(), frame.height()},
+                         {area.x(), area.y(), area.width(), area.height()});
+    if (placed.left != frame.x() || placed.top != frame.y()) {
+        move(placed.left, placed.top);
     }
 }
 

@@ -26,6 +26,9 @@ public:
     std::int32_t Temperature() const { return FTemp; }
     std::int32_t Resistance() const { return FOtpor; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     // Handlers, one per input event, and the routines they share.
     void FormCreate();
@@ -54,6 +57,9 @@ private:
     int TypeIndex() const;
     void FollowTypedType();
     QString CoefficientText() const;
+    // Moves the window just far enough to be seen whole in the available area of its screen
+    // (the screen less its panels); where it already is, it stays.
+    void KeepOnScreen();
     void SizeLabelsToText();
     void ConnectHandlers();
 
