@@ -45,13 +45,18 @@ ResistanceEntry RollOver(ResistanceEntry entry) {
 ResistanceReading ReadResistance(std::optional<std::int32_t> typed, ResistanceUnit unit,
                                  std::int32_t stored) {
     ResistanceEntry entry{stored / Factor(unit), unit};
-    if (typed && ToKiloOhms({*typed, unit})) {
+    const bool typedTaken = typed && ToKiloOhms({*typed, unit});
+    if (typedTaken) {
         entry.number = *typed;
     }
     const ResistanceEntry rolled = RollOver(entry);
+    // A typed 1000 or 0 is shown in its plain form and unit even at a stop ("01000" becomes
+    // "1000"). A number that stands in for the typed text is shown only where it moved: at a stop
+    // it would put the stop's number back over every text the user begins to type there.
+    const bool rewritesControls = RollsOver(entry.number) && (typedTaken || rolled != entry);
     // A rolled entry is at most 1000 of its unit, and a fallback came from a 32-bit resistance:
     // both fit.
-    return {rolled, RollsOver(entry.number), *ToKiloOhms(rolled)};
+    return {rolled, rewritesControls, *ToKiloOhms(rolled)};
 }
 
 } // namespace fmc

@@ -26,8 +26,7 @@ struct ResistanceEntry {
 // The entry's resistance in kilo-ohms, or none where it would leave the signed 32-bit range.
 std::optional<std::int32_t> ToKiloOhms(ResistanceEntry entry);
 
-// Whether the number is one of the two that roll over (1000 and 0). The window shows the rolled
-// entry in its controls for these, also where the entry stays as it is at a stop.
+// Whether the number is one of the two that roll over (1000 and 0).
 bool RollsOver(std::int32_t number);
 
 // The entry after the rollover; every number other than 1000 and 0 passes unchanged.
@@ -36,8 +35,13 @@ ResistanceEntry RollOver(ResistanceEntry entry);
 // What the resistance entry reads, decided from the typed number, the selected unit and the
 // resistance stored last.
 struct ResistanceReading {
-    ResistanceEntry entry;   // the number and unit in force after the rollover
-    bool rolledOver = false; // the number was 1000 or 0: the controls are to show `entry`
+    ResistanceEntry entry; // the number and unit in force after the rollover
+    // The unit buttons, the up-down and the edit are to show `entry`: the user's number was 1000
+    // or 0 (also at a stop, where it stays as it is), or the stored resistance gave a number that
+    // rolled over to another entry. Where the stored resistance stands in for a text that is no
+    // number (or too large for its unit) and the rollover leaves it as it is, the edit keeps what
+    // the user typed.
+    bool rewritesControls = false;
     std::int32_t kiloOhms = 0;
 
     friend bool operator==(const ResistanceReading&, const ResistanceReading&) = default;

@@ -43,6 +43,7 @@ void RadioGroup::setItems(const QStringList& items) {
         buttons_.append(button);
     }
     updateTabStop();
+    fitToButtons();
     arrangeButtons();
 }
 
@@ -85,6 +86,23 @@ void RadioGroup::selectionChanged(int index) {
     emit clicked();
 }
 
+// The least size of the frame is the one at which each column holds the widest button at its
+// size hint, and the client area the highest; a smaller frame grows to it (a resize of a widget
+// keeps its left and top edges). Size hints follow the font and the style.
+void RadioGroup::fitToButtons() {
+    int columnWidth = 0;
+    int buttonHeight = 0;
+    for (const QRadioButton* button : buttons_) {
+        const QSize hint = button->sizeHint();
+        columnWidth = std::max(columnWidth, hint.width());
+        buttonHeight = std::max(buttonHeight, hint.height());
+    }
+    const QMargins frame = contentsMargins();
+    const int count = static_cast<int>(buttons_.size());
+    setMinimumSize(2 * (BorderWidth + SideMargin) + count * columnWidth,
+                   buttons_.isEmpty() ? 0 : frame.top() + buttonHeight + frame.bottom());
+}
+
 // One row, one column per item, spread over the client area between the side margins; each
 // button is as high as it wants to be and centred vertically in the frame's contents.
 void RadioGroup::arrangeButtons() {
@@ -115,6 +133,15 @@ void RadioGroup::updateTabStop() {
 void RadioGroup::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
     arrangeButtons();
+}
+
+void RadioGroup::changeEvent(QEvent* event) {
+    QGroupBox::changeEvent(event);
+    // The buttons have taken the new font or style before the frame hears of it.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitToButtons();
+        arrangeButtons();
+    }
 }
 
 bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {

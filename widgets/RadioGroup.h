@@ -1,6 +1,9 @@
 #pragma once
 // A frame holding radio buttons side by side in one row, one column per item, spread over the
 // frame's client area (inside its border of 2 pixels) with a margin of 6 pixels left and right.
+// The frame sizes itself to its buttons: it grows, keeping its left and top edges, until every
+// column is as wide as the widest button wants to be and the client area as high, so that no
+// caption runs into the next button and each focus frame fits its own button.
 // ItemIndex is the selected item.
 // clicked() is raised once after the selected item changed, by the user or by setItemIndex;
 // clicking the selected button, or writing the selected index, raises nothing. A QSignalBlocker on
@@ -27,6 +30,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
@@ -35,6 +39,7 @@ signals:
 
 private:
     void selectionChanged(int index);
+    void fitToButtons();
     void arrangeButtons();
     void updateTabStop();
 

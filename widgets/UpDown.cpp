@@ -98,7 +98,7 @@ void UpDown::setAssociate(QLineEdit* edit) {
     if (edit == associate_) {
         return;
     }
-    if (associate_) {
+    if (associate_ && associate_ != keySource_) {
         associate_->removeEventFilter(this);
     }
     associate_ = edit;
@@ -107,6 +107,19 @@ void UpDown::setAssociate(QLineEdit* edit) {
         placeAtAssociate();
         setVisible(!associate_->isHidden());
         setEnabled(!associate_->testAttribute(Qt::WA_ForceDisabled));
+    }
+}
+
+void UpDown::setKeySource(QWidget* widget) {
+    if (widget == keySource_) {
+        return;
+    }
+    if (keySource_ && keySource_ != associate_) {
+        keySource_->removeEventFilter(this);
+    }
+    keySource_ = widget;
+    if (keySource_) {
+        keySource_->installEventFilter(this);
     }
 }
 
@@ -267,58 +280,58 @@ void UpDown::placeAtAssociate() {
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
-    // Only the events below are looked at, and their type is checked before the receiver: an
-    // edit being destroyed still sends events, but it is no QLineEdit any more.
+    // The event's type is checked before its receiver: an edit being destroyed still sends
+    // events, but it is no QLineEdit any more.
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::Wheel:
+        if ((watched == associate_ || watched == keySource_) && stepOnInput(event)) {
+            return true; // the key or the wheel does not reach the widget
+        }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
+        if (watched == associate_) {
+            placeAtAssociate();
+        }
+        break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
+        if (watched == associate_) {
+            setVisible(!associate_->isHidden());
+        }
+        break;
     case QEvent::EnabledChange:
         if (watched == associate_) {
-            break;
+            setEnabled(!associate_->testAttribute(Qt::WA_ForceDisabled));
         }
-        [[fallthrough]];
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
-
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
-            withoutModifier(key->modifiers()) && isEnabled()) {
-            step(key->key() == Qt::Key_Up ? Button::Up : Button::Down);
-            return true; // the key does not reach the edit
-        }
-        break;
-    }
-    case QEvent::Wheel: {
-        // Every wheel event is one step; turning the wheel away from the user is up.
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta != 0 && isEnabled()) {
-            step(delta > 0 ? Button::Up : Button::Down);
-            return true;
-        }
-        break;
-    }
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-        placeAtAssociate();
-        break;
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-        setVisible(!associate_->isHidden());
-        break;
-    case QEvent::EnabledChange:
-        setEnabled(!associate_->testAttribute(Qt::WA_ForceDisabled));
         break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The Up and Down keys without a modifier, and every wheel event, are one step each (turning the
+// wheel away from the user is up). Returns whether the event made a step.
+bool UpDown::stepOnInput(QEvent* event) {
+    if (!isEnabled()) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) ||
+            !withoutModifier(key->modifiers())) {
+            return false;
+        }
+        step(key->key() == Qt::Key_Up ? Button::Up : Button::Down);
+        return true;
+    }
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (delta == 0) {
+        return false;
+    }
+    step(delta > 0 ? Button::Up : Button::Down);
+    return true;
 }

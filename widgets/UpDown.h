@@ -8,6 +8,9 @@
 // Before every user step it re-reads the edit (blanks trimmed, the digit-group separator removed,
 // clamped to the range); a text that does not convert leaves the position as it is.
 //
+// A key source (setKeySource) is a widget whose Up/Down keys and wheel events step the up-down
+// the same way, without binding it: nothing is read from it or written into it.
+//
 // clicked() is raised after a user step only (also at a limit); writing Position, Min or Max
 // never raises it. Position stores what is written (only clamped to 16 bits); Min and Max pull
 // a position outside them in, the same way.
@@ -46,6 +49,12 @@ public:
     QLineEdit* associate() const { return associate_; }
     void setAssociate(QLineEdit* edit);
 
+    // A widget, such as a read-only field that shows the position in a form of its own, whose
+    // Up and Down keys (no modifier; the key is consumed) and wheel events make the same user
+    // steps as the arrows. The up-down neither reads it nor writes into it, nor follows it.
+    QWidget* keySource() const { return keySource_; }
+    void setKeySource(QWidget* widget);
+
     // One user step, exactly as a click on an arrow makes it.
     void step(Button button);
 
@@ -67,6 +76,7 @@ protected:
 
 private:
     std::optional<Button> arrowAt(QPoint point) const;
+    bool stepOnInput(QEvent* event);
     void rereadAssociate();
     void placeAtAssociate();
     void repeatStep();
@@ -76,6 +86,7 @@ private:
     std::int16_t min_ = 0;
     std::int16_t max_ = 100;
     QPointer<QLineEdit> associate_;
+    QPointer<QWidget> keySource_;
     // The arrow held down with the mouse, whether the pointer is over it, and the timer that
     // repeats its step while it is held.
     std::optional<Button> held_;

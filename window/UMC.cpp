@@ -4,11 +4,15 @@
 
 #include "Moisture.h"
 #include "NumberText.h"
+#include "ScreenPlace.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVariant>
 
@@ -34,6 +38,14 @@ QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Writes a read-only output so that it shows the beginning of its text. A written text leaves
+// the cursor at its end, and a text longer than the field would show only its end ("474836.5"
+// of 21474836.5).
+void ShowOutput(QLineEdit* output, const QString& text) {
+    output->setText(text);
+    output->setCursorPosition(0);
+}
+
 } // namespace
 
 TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) {
@@ -51,13 +63,17 @@ TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) 
     setAutoFillBackground(true);
 
     ui->setupUi(this);
-    // The window stands where the layout places it on the screen (it is not centred).
+    // The window stands where the layout places it on the screen (it is not centred), as far as
+    // the screen lets it be seen whole.
     move(property("storedPosition").toPoint());
+    KeepOnScreen();
     SizeLabelsToText();
 
     ui->CBoxTip->setCompleter(nullptr); // the typed text stays exactly what the user typed
     ui->UDTemp->setAssociate(ui->LEditTemp);
     ui->UDOtpor->setAssociate(ui->LEditOtpor);
+    // The coefficient field stays read-only; its arrow keys and the wheel step the coefficient.
+    ui->UDTCoef->setKeySource(ui->LEditTKoef);
 
     ConnectHandlers();
     FormCreate();
@@ -68,6 +84,37 @@ TFMC::~TFMC() {
     // events; none of them may reach a window that is being destroyed.
     for (QObject* control : findChildren<QObject*>()) {
         disconnect(control, nullptr, this, nullptr);
+    }
+}
+
+void TFMC::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once shown by the program, the window's frame may be known; the place is fitted again
+    // with it. A spontaneous show (restored from the task bar) leaves the user's place alone.
+    if (!event->spontaneous()) {
+        KeepOnScreen();
+    }
+}
+
+void TFMC::KeepOnScreen() {
+    // The frame's place is pos(), also while the toolkit has yet to place a newly shown frame
+    // (its frame geometry then still stands around the client area's old place); the size
+    // includes the frame once it is known. The screen is the one under the frame's top-left
+    // corner, else the one the window belongs to.
+    const QRect frame(pos(), frameGeometry().size());
+    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    if (screen == nullptr) {
+        screen = this->screen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const fmc::ScreenRect placed =
+        fmc::FitIntoArea({frame.x(), frame.y(), frame.width(), frame.height()},
+                         {area.x(), area.y(), area.width(), area.height()});
+    if (placed.left != frame.x() || placed.top != frame.y()) {
+        move(placed.left, placed.top);
     }
 }
 
@@ -108,21 +155,21 @@ void TFMC::CBoxTipChange() {
     ui->UDTCoef->setMin(range.min);
     ui->UDTCoef->setMax(range.max);
     ui->UDTCoef->setPosition(range.position);
-    ui->LEditTKoef->setText(CoefficientText());
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditTKoef, CoefficientText());
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::RGroupClick() {
     FOtpor = ReadOtpor();
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::LEditOtporChange() {
     // The reference row does not depend on the resistance.
     FOtpor = ReadOtpor();
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
 }
 
 void TFMC::LEditTempChange() {
@@ -131,13 +178,13 @@ void TFMC::LEditTempChange() {
     if (const auto temperature = fmc::TextToInt(ui->LEditTemp->text().toStdString())) {
         FTemp = *temperature;
     }
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::UDTCoefClick() {
-    ui->LEditTKoef->setText(CoefficientText());
-    ui->LEditMC->setText(MCText(FOtpor));
+    ShowOutput(ui->LEditTKoef, CoefficientText());
+    ShowOutput(ui->LEditMC, MCText(FOtpor));
     FillGrid();
 }
 
@@ -145,7 +192,7 @@ std::int32_t TFMC::ReadOtpor() {
     const auto unit = static_cast<fmc::ResistanceUnit>(ui->RGroup->ItemIndex());
     const fmc::ResistanceReading reading =
         fmc::ReadResistance(fmc::TextToInt(ui->LEditOtpor->text().toStdString()), unit, FOtpor);
-    if (reading.rolledOver) {
+    if (reading.rewritesControls) {
         ShowResistanceEntry(reading.entry);
     }
     FOtpor = reading.kiloOhms;

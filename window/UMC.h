@@ -26,6 +26,9 @@ public:
     std::int32_t Temperature() const { return FTemp; }
     std::int32_t Resistance() const { return FOtpor; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private slots:
     // Handlers, one per input event, and the routines they share.
     void FormCreate();
@@ -37,8 +40,8 @@ private slots:
 
 private:
     // Reads the resistance in kilo-ohms from the edit and the unit, rolls the unit over at 1000
-    // and 0 (the rule of the resistance entry), shows the rolled entry, stores the result in
-    // FOtpor and returns it.
+    // and 0 (the rule of the resistance entry), shows the rolled entry where the rule says so,
+    // stores the result in FOtpor and returns it.
     std::int32_t ReadOtpor();
     // Makes the unit buttons, the up-down and the edit show an entry the rollover produced.
     void ShowResistanceEntry(fmc::ResistanceEntry entry);
@@ -54,6 +57,9 @@ private:
     int TypeIndex() const;
     void FollowTypedType();
     QString CoefficientText() const;
+    // Moves the window just far enough to be seen whole in the available area of its screen
+    // (the screen less its panels); where it already is, it stays.
+    void KeepOnScreen();
     void SizeLabelsToText();
     void ConnectHandlers();
 

@@ -58,7 +58,7 @@ const ReadingCase ReadingCases[] = {
     {"2148 G falls back", 2148, G, 5000000, {{5, G}, false, 5000000}},
     {"minus 2148 G falls back", -2148, G, 5000000, {{5, G}, false, 5000000}},
     {"2147484 M falls back", 2147484, M, 1500, {{1, M}, false, 1000}},
-    {"10002 G falls back to 1000 G", 10002, G, 1000000000, {{1000, G}, true, 1000000000}},
+    {"2147484 M falls back to 0 M and rolls down", 2147484, M, 500, {{999, K}, true, 999}},
     // No number: the stored resistance, re-expressed in the selected unit.
     {"empty under K", Unreadable, K, 1500, {{1500, K}, false, 1500}},
     {"empty under M rounds toward zero", Unreadable, M, 1500, {{1, M}, false, 1000}},
@@ -66,8 +66,16 @@ const ReadingCase ReadingCases[] = {
     {"empty under G rolls down", Unreadable, G, 1500, {{999, M}, true, 999000}},
     {"empty under M rolls down", Unreadable, M, 500, {{999, K}, true, 999}},
     {"empty under K rolls up", Unreadable, K, 1000, {{1, M}, true, 1000}},
-    {"empty at 1000 G stays", Unreadable, G, 1000000000, {{1000, G}, true, 1000000000}},
-    {"empty at 0 K stays", Unreadable, K, 0, {{0, K}, true, 0}},
+    {"empty under M rolls up", Unreadable, M, 1000000, {{1, G}, true, 1000000}},
+    // At a stop the stored resistance stands in for what the user types without moving, so the
+    // edit keeps the text: the empty edit, letters, a sign alone, a number too large for "G".
+    {"empty at 1000 G keeps the text", Unreadable, G, 1000000000, {{1000, G}, false, 1000000000}},
+    {"empty at 0 K keeps the text", Unreadable, K, 0, {{0, K}, false, 0}},
+    {"10002 at 1000 G keeps the text", 10002, G, 1000000000, {{1000, G}, false, 1000000000}},
+    {"minus 2148 at 1000 G keeps the text", -2148, G, 1000000000, {{1000, G}, false, 1000000000}},
+    // A typed stop number is shown in its plain form all the same ("01000" becomes "1000").
+    {"typed 1000 at 1000 G", 1000, G, 1000000000, {{1000, G}, true, 1000000000}},
+    {"typed 0 at 0 K", 0, K, 0, {{0, K}, true, 0}},
 };
 
 class ReadResistanceTest : public testing::TestWithParam<ReadingCase> {};
@@ -77,7 +85,7 @@ TEST_P(ReadResistanceTest, ReadsRollsAndScales) {
     const ResistanceReading reading = fmc::ReadResistance(c.typed, c.unit, c.stored);
     EXPECT_EQ(reading.entry.number, c.expected.entry.number);
     EXPECT_EQ(reading.entry.unit, c.expected.entry.unit);
-    EXPECT_EQ(reading.rolledOver, c.expected.rolledOver);
+    EXPECT_EQ(reading.rewritesControls, c.expected.rewritesControls);
     EXPECT_EQ(reading.kiloOhms, c.expected.kiloOhms);
 }
 

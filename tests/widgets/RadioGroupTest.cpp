@@ -71,7 +71,7 @@ void RadioGroupTest::buttonsInOneRowAcrossTheWidth_data() {
     QTest::addColumn<int>("columnWidth");
 
     // Inside the border of 2 pixels, with 6 pixels to spare at each side.
-    QTest::newRow("stored size") << 100 << 28;
+    QTest::newRow("room to spare") << 130 << 38;
     QTest::newRow("widened") << 160 << 48;
 }
 

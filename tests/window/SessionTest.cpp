@@ -60,13 +60,13 @@ struct Entry {
 };
 
 // What the window makes of the entry after its text or its unit changed: the entry's rule
-// applied to the number shown, the unit selected and the resistance stored last. A rolled-over
-// entry is shown in the unit buttons, the up-down and the edit.
+// applied to the number shown, the unit selected and the resistance stored last. Where the rule
+// says so, the entry is shown in the unit buttons, the up-down and the edit.
 Entry read(Entry entry) {
     const fmc::ResistanceReading reading = fmc::ReadResistance(
         number(entry.text), static_cast<fmc::ResistanceUnit>(entry.unit), entry.resistance);
     entry.resistance = reading.kiloOhms;
-    if (reading.rolledOver) {
+    if (reading.rewritesControls) {
         entry.unit = static_cast<int>(reading.entry.unit);
         entry.position = reading.entry.number;
         entry.text = numberText(reading.entry.number);

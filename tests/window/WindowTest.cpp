@@ -676,7 +676,9 @@ private slots:
         QCOMPARE(w.upDown("UDOtpor")->geometry(), QRect(352, 48, 21, 21));
         QCOMPARE(w.upDown("UDTCoef")->geometry(), QRect(208, 48, 21, 21));
         QCOMPARE(w.type()->geometry(), QRect(56, 8, 71, 21));
-        QCOMPARE(w.units()->geometry(), QRect(272, -3, 100, 37));
+        // The unit buttons' frame keeps its left and top edges; it grows to fit its buttons.
+        QCOMPARE(w.units()->pos(), QPoint(272, -3));
+        QVERIFY(w.units()->width() >= 100 && w.units()->height() >= 37);
         // The grid shows its ten columns and two rows without scroll bars.
         QCOMPARE(w.grid()->geometry(), QRect(8, 80, 504, 44));
         QCOMPARE(w.grid()->columnCount(), 10);
