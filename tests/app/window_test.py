@@ -4,6 +4,7 @@ run writes nothing. Run under its own X server: xvfb-run -a python3 window_test.
 
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import unittest
@@ -16,6 +17,30 @@ EXECUTABLE = None  # set from the command line
 # is the client area) and its size.
 CLIENT_AREA = (355, 154, 515, 130)
 OPAQUE_WHITE = 0xFFFFFFFF
+
+
+def processes_with_home(home):
+    """The running processes whose environment has this HOME: what a run left behind."""
+    found = []
+    needle = b"\0HOME=" + os.fsencode(home) + b"\0"
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environ = b"\0" + f.read()
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+        if needle in environ:
+            found.append(int(entry))
+    return found
+
+
+def kill(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except OSError:
+        pass
 
 
 class RealWindowTest(unittest.TestCase):
@@ -80,6 +105,21 @@ class RealWindowTest(unittest.TestCase):
                 self.close(app, window)
                 self.assertFalse(self.screen.is_shown(window))
                 self.assert_sandbox_untouched()
+
+    def test_no_session_bus_starts_none(self):
+        # Where no session bus is known, D-Bus would autolaunch one for the toolkit: a daemon
+        # that writes into the home directory and outlives the program. Here, with D-Bus's X11
+        # autolaunch helper installed, the run leaves nothing: no file and no process.
+        self.assertIsNotNone(shutil.which("dbus-launch"), "dbus-launch (dbus-x11) is needed here")
+        self.sandbox.unset.append("DBUS_SESSION_BUS_ADDRESS")
+        app = self.start()
+        window = app.window(self.screen)
+        self.close(app, window)
+        left = processes_with_home(self.sandbox.home)
+        for pid in left:
+            kill(pid)
+        self.assertEqual(left, [], "processes of the run still running after it ended")
+        self.assert_sandbox_untouched()
 
     def test_second_start_opens_an_independent_window(self):
         first = self.start()
