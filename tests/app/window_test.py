@@ -16,7 +16,7 @@ EXECUTABLE = None  # set from the command line
 # The window's client area on the screen: its stored place (no window manager here, so the frame
 # is the client area) and its size.
 CLIENT_AREA = (355, 154, 515, 130)
-OPAQUE_WHITE = 0xFFFFFFFF
+WINDOW_ICON_SIZES = (16, 24, 32, 48, 64)
 
 
 def processes_with_home(home):
@@ -94,13 +94,16 @@ class RealWindowTest(unittest.TestCase):
                 self.assertEqual(self.screen.wm_class(window), wm_class)
                 self.assertEqual(self.screen.client_geometry(window), CLIENT_AREA)
 
-                # The program icon: 64 x 32, every pixel opaque, the boards drawn on white.
+                # The program icon: square images from 16 to 64 pixels, the boards drawn on a
+                # transparent background, as in the desktop's icon.
                 icons = self.screen.icons(window)
-                self.assertEqual([(w, h) for w, h, _ in icons], [(64, 32)], "_NET_WM_ICON images")
-                pixels = icons[0][2]
-                self.assertTrue(all(p >> 24 == 0xFF for p in pixels), "every icon pixel is opaque")
-                self.assertEqual(pixels[0], OPAQUE_WHITE, "the icon's background is white")
-                self.assertGreater(len(set(pixels)), 4, "the icon shows a picture")
+                sizes = sorted((w, h) for w, h, _ in icons)
+                self.assertEqual(sizes, [(n, n) for n in WINDOW_ICON_SIZES], "_NET_WM_ICON images")
+                for width, height, pixels in icons:
+                    corners = [pixels[0], pixels[width - 1], pixels[-width], pixels[-1]]
+                    self.assertEqual([p >> 24 for p in corners], [0] * 4, "transparent corners")
+                    opaque = [p for p in pixels if p >> 24 == 0xFF]
+                    self.assertGreater(len(set(opaque)), 2, f"the {width} px icon shows a picture")
 
                 self.close(app, window)
                 self.assertFalse(self.screen.is_shown(window))
