@@ -22,6 +22,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   # resources: icon from its drawing, Windows resource compiler, Linux desktop validators, packages
   librsvg2-bin icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
+  # the package's checks: lintian, hardening-check (devscripts), a clean Debian root (debootstrap)
+  lintian devscripts debootstrap
 )
 
 missing=()
