@@ -8,7 +8,6 @@ its own X server:
 """
 
 import configparser
-import glob
 import hashlib
 import os
 import re
