@@ -34,6 +34,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FMC_PACKAGE_MAINTAINER}")
   set(CPACK_STRIP_FILES ON)
+  # A stripped program loses what Debian's own stripping removes too: the compiler's
+  # identification (.comment). After the program's own install rule, when installed stripped.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/fmc\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
   # Directories as a package has them, whatever the umask of the build.
   set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
       GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

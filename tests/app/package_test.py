@@ -105,6 +105,7 @@ class PackageTest(unittest.TestCase):
         sections = run(["readelf", "--section-headers", "--wide", program], check=True).stdout
         self.assertNotIn(".symtab", sections)
         self.assertNotIn(".debug_info", sections)
+        self.assertNotIn(".comment", sections)
 
     def test_control_fields(self):
         self.assertEqual(self.field("Package"), "fmc")
