@@ -131,7 +131,8 @@ class CleanDebianTest(unittest.TestCase):
         try:
             window = xapp.wait_until("the window", lambda: screen.shown_windows(xapp.CAPTION)
                                      or process.poll() is not None)
-            self.assertIsNone(process.poll(), open(log.name, encoding="utf-8").read())
+            log.seek(0)
+            self.assertIsNone(process.poll(), log.read().decode("utf-8", "replace"))
             window = window[0]
             self.assertEqual(screen.client_geometry(window)[2:], (515, 130))
             width, height, reference = pngfile.read(self.screenshot)
