@@ -9,6 +9,7 @@
 int main(int argc, char* argv[]) {
     // Before the window exists, so that its first texts already use the user's separators.
     LoadRegionalNumberFormat();
+    KeepSessionBusFromAutolaunching();
     Application app(argc, argv);
     // Closing the window, the last one, ends the event loop with exit code 0.
     TFMC FMC;

@@ -16,10 +16,15 @@ packages=(
   clang libclang-rt-14-dev
   # a real X server for the window tests, and tools to inspect it
   xvfb xauth x11-utils xdotool python3 python3-xlib
+  # D-Bus's X11 autolaunch helper, which the program must not set off; a Wayland compositor and
+  # the toolkit's Wayland plugin for the application id
+  dbus-x11 weston qt6-wayland
   # a sans-serif font for the window
   fonts-dejavu-core fonts-liberation2
   # resources: icon from its drawing, Windows resource compiler, Linux desktop validators, packages
   librsvg2-bin icoutils binutils-mingw-w64-x86-64 desktop-file-utils appstream dpkg-dev file
+  # the package's checks: lintian, hardening-check (devscripts), a clean Debian root (debootstrap)
+  lintian devscripts debootstrap
 )
 
 if [ "${1:-}" = windows ]; then

@@ -1,6 +1,9 @@
 #include "LabeledEdit.h"
 
 #include <QEvent>
+#include <QFont>
+
+#include <algorithm>
 
 LabeledEdit::LabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {
     // The caption names the edit for screen readers (and would carry its mnemonic).
@@ -41,10 +44,51 @@ void LabeledEdit::placeLabel() {
     if (!label_) {
         return;
     }
+    fitCaption(captionRoom());
     label_->adjustSize();
     const QRect edit = geometry();
     label_->move(edit.x() - spacing_ - label_->width(),
                  edit.y() + (edit.height() - label_->height()) / 2);
+}
+
+// The width the caption may take: from the parent's left edge, or from the right edge of the
+// nearest control beside the edit's rows on its left, to the edit's left edge less the gap.
+int LabeledEdit::captionRoom() const {
+    const QRect edit = geometry();
+    int left = 0;
+    if (const QWidget* parent = parentWidget()) {
+        for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == this || other == label_ || other->isWindow() || other->isHidden()) {
+                continue;
+            }
+            const QRect place = other->geometry();
+            const bool besideTheRows = place.top() <= edit.bottom() && place.bottom() >= edit.top();
+            if (besideTheRows && place.right() < edit.x()) {
+                left = std::max(left, place.right() + 1);
+            }
+        }
+    }
+    return edit.x() - spacing_ - left;
+}
+
+// Condenses the caption until its text fits `room` pixels. The caption starts from the window's
+// own face; only when that is too wide does it get a narrower stretch of the same face and size,
+// from the proportional estimate down until it fits. A room of no width leaves it as it is.
+void LabeledEdit::fitCaption(int room) {
+    // The caption's font changes here are this placement's own, not changes to follow.
+    fitting_ = true;
+    label_->setFont(QFont()); // everything inherited from the window
+    const int natural = label_->sizeHint().width();
+    if (room > 0 && natural > room) {
+        int stretch = std::clamp(room * QFont::Unstretched / natural + 1, 1,
+                                 static_cast<int>(QFont::Unstretched));
+        QFont condensed;
+        do {
+            condensed.setStretch(stretch--);
+            label_->setFont(condensed);
+        } while (label_->sizeHint().width() > room && stretch >= 1);
+    }
+    fitting_ = false;
 }
 
 // The caption is shown and hidden with the edit, that is with the edit's own visibility within
@@ -81,7 +125,7 @@ bool LabeledEdit::eventFilter(QObject* watched, QEvent* event) {
     // filter: it is placed once the change has been handled.
     // (The type is checked first: a caption being destroyed is no QLabel any more.)
     if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) &&
-        watched == label_) {
+        watched == label_ && !fitting_) {
         QMetaObject::invokeMethod(this, &LabeledEdit::placeLabel, Qt::QueuedConnection);
     }
     return QLineEdit::eventFilter(watched, event);

@@ -2,6 +2,9 @@
 // A single-line edit with a caption label that belongs to it. The label sits left of the edit,
 // `labelSpacing` pixels away, centred vertically on it, and follows the edit when it moves, is
 // shown or hidden. The label is the edit's buddy, so screen readers name the edit by it.
+// The caption never reaches past the parent's left edge or into a control on its left: where its
+// text in the window's face is wider than that room, the caption alone is drawn condensed (a
+// narrower stretch of the same face and size), so it stays whole and readable.
 // The change event is QLineEdit::textChanged: raised synchronously on every change of the text,
 // by the user or by setText, and never when setText writes the text already shown.
 
@@ -35,9 +38,12 @@ protected:
 
 private:
     void placeLabel();
+    int captionRoom() const;
+    void fitCaption(int room);
     void followVisibility();
 
     // Owned by the edit, but a child of the edit's parent; guarded in case that parent deletes it.
     QPointer<QLabel> label_;
     int spacing_ = 3;
+    bool fitting_ = false;
 };

@@ -4,6 +4,7 @@ run writes nothing. Run under its own X server: xvfb-run -a python3 window_test.
 
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import unittest
@@ -13,7 +14,31 @@ import xapp
 EXECUTABLE = None  # set from the command line
 
 CLIENT_AREA = xapp.designed_client_area()
-OPAQUE_WHITE = 0xFFFFFFFF
+WINDOW_ICON_SIZES = (16, 24, 32, 48, 64)
+
+
+def processes_with_home(home):
+    """The running processes whose environment has this HOME: what a run left behind."""
+    found = []
+    needle = b"\0HOME=" + os.fsencode(home) + b"\0"
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environ = b"\0" + f.read()
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+        if needle in environ:
+            found.append(int(entry))
+    return found
+
+
+def kill(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except OSError:
+        pass
 
 
 class RealWindowTest(unittest.TestCase):
@@ -67,17 +92,35 @@ class RealWindowTest(unittest.TestCase):
                 self.assertEqual(self.screen.wm_class(window), wm_class)
                 self.assertEqual(self.screen.client_geometry(window), CLIENT_AREA)
 
-                # The program icon: 64 x 32, every pixel opaque, the boards drawn on white.
+                # The program icon: square images from 16 to 64 pixels, the boards drawn on a
+                # transparent background, as in the desktop's icon.
                 icons = self.screen.icons(window)
-                self.assertEqual([(w, h) for w, h, _ in icons], [(64, 32)], "_NET_WM_ICON images")
-                pixels = icons[0][2]
-                self.assertTrue(all(p >> 24 == 0xFF for p in pixels), "every icon pixel is opaque")
-                self.assertEqual(pixels[0], OPAQUE_WHITE, "the icon's background is white")
-                self.assertGreater(len(set(pixels)), 4, "the icon shows a picture")
+                sizes = sorted((w, h) for w, h, _ in icons)
+                self.assertEqual(sizes, [(n, n) for n in WINDOW_ICON_SIZES], "_NET_WM_ICON images")
+                for width, height, pixels in icons:
+                    corners = [pixels[0], pixels[width - 1], pixels[-width], pixels[-1]]
+                    self.assertEqual([p >> 24 for p in corners], [0] * 4, "transparent corners")
+                    opaque = [p for p in pixels if p >> 24 == 0xFF]
+                    self.assertGreater(len(set(opaque)), 2, f"the {width} px icon shows a picture")
 
                 self.close(app, window)
                 self.assertFalse(self.screen.is_shown(window))
                 self.assert_sandbox_untouched()
+
+    def test_no_session_bus_starts_none(self):
+        # Where no session bus is known, D-Bus would autolaunch one for the toolkit: a daemon
+        # that writes into the home directory and outlives the program. Here, with D-Bus's X11
+        # autolaunch helper installed, the run leaves nothing: no file and no process.
+        self.assertIsNotNone(shutil.which("dbus-launch"), "dbus-launch (dbus-x11) is needed here")
+        self.sandbox.unset.append("DBUS_SESSION_BUS_ADDRESS")
+        app = self.start()
+        window = app.window(self.screen)
+        self.close(app, window)
+        left = processes_with_home(self.sandbox.home)
+        for pid in left:
+            kill(pid)
+        self.assertEqual(left, [], "processes of the run still running after it ended")
+        self.assert_sandbox_untouched()
 
     def test_second_start_opens_an_independent_window(self):
         first = self.start()

@@ -57,6 +57,7 @@ class Sandbox:
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="fmc-sandbox-")
+        self.unset = []  # variables of the surrounding environment the runs go without
         self.home = os.path.join(self.root, "home")
         self.cwd = os.path.join(self.root, "work")
         self.runtime = os.path.join(self.root, "runtime")
@@ -71,7 +72,8 @@ class Sandbox:
 
     def env(self):
         env = dict(os.environ)
-        env.pop("LANGUAGE", None)
+        for name in ["LANGUAGE"] + self.unset:
+            env.pop(name, None)
         env.update(
             {
                 "HOME": self.home,

@@ -1,6 +1,7 @@
 #include "LabeledEdit.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -35,6 +36,7 @@ private slots:
     void captionSitsLeftOfTheEdit();
     void captionFollowsMoveAndResize();
     void captionFollowsVisibility();
+    void captionCondensesToItsRoom();
     void captionFollowsEnabledState();
     void captionNamesTheEdit();
     void captionGoesWithTheEdit();
@@ -172,6 +174,51 @@ void LabeledEditTest::captionFollowsVisibility() {
     late->show();
     QVERIFY(late->EditLabel()->isVisible());
     verifyCaptionPlace(*late, late->labelSpacing());
+}
+
+void LabeledEditTest::captionCondensesToItsRoom() {
+    // A control left of the edit leaves the caption 40 pixels, less than its text needs.
+    QWidget window;
+    window.resize(400, 100);
+    QFont font = window.font();
+    font.setPixelSize(11);
+    window.setFont(font);
+    auto* neighbour = new QWidget(&window);
+    neighbour->setGeometry(0, 40, 100, 21);
+    auto* edit = new LabeledEdit(&window);
+    edit->setLabelText(QStringLiteral("Otpor [Ohm] Otpor"));
+    edit->setLabelSpacing(5);
+    edit->setGeometry(145, 40, 48, 21);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel* label = edit->EditLabel();
+    const int natural = QFontMetrics(font).horizontalAdvance(label->text());
+    QVERIFY2(natural > 40, "the caption must be too wide for its room");
+
+    struct Case {
+        const char* what;
+        QPoint editAt;
+        int room; // pixels between the neighbour (or the window's edge) and the gap
+        bool condensed;
+    };
+    const Case cases[] = {
+        {"beside the neighbour", {145, 40}, 40, true},
+        {"far from the neighbour", {300, 40}, 195, false},
+        {"below the neighbour, near the window's edge", {45, 70}, 40, true},
+        {"back beside the neighbour", {145, 40}, 40, true},
+    };
+    for (const Case& c : cases) {
+        edit->move(c.editAt);
+        const QRect caption = label->geometry();
+        const QString what = QString::fromUtf8(c.what);
+        QCOMPARE(caption.right() + 1, edit->x() - 5);
+        QVERIFY2(caption.width() <= c.room, qPrintable(what));
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= caption.width(),
+                 qPrintable(what + ": the text is cut"));
+        QCOMPARE(label->font().stretch() != font.stretch(), c.condensed);
+        QCOMPARE(label->font().pixelSize(), 11);
+        QCOMPARE(QFontInfo(label->font()).family(), QFontInfo(font).family());
+    }
 }
 
 void LabeledEditTest::captionFollowsEnabledState() {

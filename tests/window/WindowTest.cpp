@@ -15,6 +15,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -85,6 +87,34 @@ void step(const Window& window, UpDown::Button button, StepBy means) {
     case StepBy::Wheel:
         turnWheel(window.edit("LEditOtpor"), button);
         break;
+    }
+}
+
+// The captions of the labelled edits with the texts they must show whole.
+const char* const CaptionedEdits[] = {"LEditTemp", "LEditTKoef", "LEditOtpor", "LEditMC"};
+const char* const CaptionTexts[] = {"Temp [°C]", "Coef", "Otpor [Ohm]", "EMC [%]"};
+
+// Every caption shows its whole text inside the window and touches no other control, whatever
+// face the window's font has become.
+void verifyCaptionsFit(const Window& w) {
+    for (int i = 0; i < 4; ++i) {
+        const QLabel* label = w.edit(CaptionedEdits[i])->EditLabel();
+        const QRect caption = label->geometry();
+        const QString where = QString("%1 at %2..%3 in %4")
+                                  .arg(label->text())
+                                  .arg(caption.left())
+                                  .arg(caption.right())
+                                  .arg(QFontInfo(label->font()).family());
+        QCOMPARE(label->text(), QString::fromUtf8(CaptionTexts[i]));
+        QVERIFY2(w.form.rect().contains(caption), qPrintable(where));
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= caption.width(),
+                 qPrintable(where + " is narrower than its text"));
+        for (const QWidget* other : w.form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != label && other->isVisible()) {
+                QVERIFY2(!caption.intersects(other->geometry()),
+                         qPrintable(where + " overlaps " + other->objectName()));
+            }
+        }
     }
 }
 
@@ -691,10 +721,52 @@ private slots:
         QVERIFY(w.form.rect().contains(about->geometry()));
         QCOMPARE(about->geometry().right(), 507);
         QVERIFY(w.edit("LEditOtpor")->EditLabel()->x() > w.upDown("UDTCoef")->geometry().right());
+        verifyCaptionsFit(w);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // Run with a font configuration that lacks a face (FMC_ABSENT_FACE), the window shows
+        // another one, and the captions still fit.
+        const QString absent = qEnvironmentVariable("FMC_ABSENT_FACE");
+        if (!absent.isEmpty()) {
+            QVERIFY(QFontInfo(w.form.font()).family() != absent);
+        }
         // Nothing moves when the window is resized.
         w.form.resize(800, 400);
         QCOMPARE(w.grid()->geometry(), QRect(8, 80, 504, 44));
         QCOMPARE(w.edit("LEditMC")->geometry(), controls[2]);
+    }
+
+    void captionsFitInEveryInstalledFace() {
+        // The window's 11-pixel font in each face the machine has: a caption too wide for its
+        // place is condensed, never cut or pushed over the window's edge or another control;
+        // the edits stay where they are.
+        Window w;
+        int condensed = 0;
+        for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
+            if (QFontDatabase::isPrivateFamily(family)) {
+                continue;
+            }
+            QFont font = w.form.font();
+            font.setFamilies({family});
+            w.form.setFont(font);
+            QCoreApplication::processEvents(); // the captions are placed once they have the face
+            QCOMPARE(w.edit("LEditTemp")->geometry(), QRect(56, 48, 48, 21));
+            QCOMPARE(w.edit("LEditOtpor")->geometry(), QRect(303, 48, 49, 21));
+            verifyCaptionsFit(w);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            for (const char* name : CaptionedEdits) {
+                const QLabel* label = w.edit(name)->EditLabel();
+                QCOMPARE(label->geometry().right() + 1,
+                         w.edit(name)->x() - w.edit(name)->labelSpacing());
+                if (label->font().stretch() != font.stretch()) {
+                    ++condensed;
+                }
+            }
+        }
+        qInfo("%d captions condensed over all faces", condensed);
     }
 
     void gridRefusesEdits() {
