@@ -16,6 +16,8 @@ packages=(
   clang libclang-rt-14-dev
   # a real X server for the window tests, and tools to inspect it
   xvfb xauth x11-utils xdotool python3 python3-xlib
+  # the accessibility tree as screen readers read it: a session bus, the AT-SPI services, pyatspi
+  dbus-daemon at-spi2-core python3-pyatspi
   # a sans-serif font for the window
   fonts-dejavu-core fonts-liberation2
   # resources: icon from its drawing, Windows resource compiler, Linux desktop validators, packages
