@@ -65,12 +65,6 @@ QAccessibleInterface* ComboBoxAccessible::childAt(int x, int y) const {
     return nullptr;
 }
 
-// The text field never holds the focus itself (the combo box is its focus proxy), but it is
-// where the user's typing goes.
-QAccessibleInterface* ComboBoxAccessible::focusChild() const {
-    return comboBox()->lineEdit() ? child(TextChild) : nullptr;
-}
-
 QString ComboBoxAccessible::text(QAccessible::Text type) const {
     QString text;
     switch (type) {

@@ -21,7 +21,6 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* focusChild() const override;
     QString text(QAccessible::Text type) const override;
     QAccessible::State state() const override;
 

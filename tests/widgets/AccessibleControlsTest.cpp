@@ -217,7 +217,6 @@ private slots:
         QCOMPARE(box->indexOfChild(box->child(0)), 0);
         QCOMPARE(box->indexOfChild(field), 1);
         QCOMPARE(box->indexOfChild(box), -1);
-        QCOMPARE(box->focusChild(), field);
         for (const int index : {-1, 2}) {
             QVERIFY(!box->child(index));
         }
