@@ -30,14 +30,6 @@ QAccessibleInterface* accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
-QStringList names(const QList<QAccessibleInterface*>& interfaces) {
-    QStringList result;
-    for (QAccessibleInterface* interface : interfaces) {
-        result << interface->text(QAccessible::Name);
-    }
-    return result;
-}
-
 // A freshly created and shown window.
 struct Window {
     TFMC form;
@@ -110,6 +102,9 @@ class WindowAccessibilityTest : public QObject {
 private slots:
     void init() { fmc::SetNumberFormat({}); }
 
+    // The descriptions of the columns and rows, and the header cells among the grid's children,
+    // are what a screen reader reads with a cell. (Not through a cell's columnHeaderCells(): Qt
+    // makes new header interfaces there that nobody owns.)
     void gridCellsAreReadWithTheirHeaders() {
         Window w;
         QAccessibleInterface* grid = accessible(w.grid());
@@ -117,15 +112,26 @@ private slots:
         QAccessibleTableInterface* table = grid->tableInterface();
         QCOMPARE(table->columnCount(), 10);
         QCOMPARE(table->rowCount(), 2);
+        QStringList columns;
         for (int column = 0; column < table->columnCount(); ++column) {
-            QCOMPARE(table->columnDescription(column), GridHeader[column]);
-            QAccessibleInterface* cell = table->cellAt(1, column);
-            QVERIFY(cell && cell->tableCellInterface());
-            QCOMPARE(names(cell->tableCellInterface()->columnHeaderCells()),
-                     QStringList{GridHeader[column]});
-            QCOMPARE(names(cell->tableCellInterface()->rowHeaderCells()), QStringList{"EMC"});
+            columns << table->columnDescription(column);
         }
+        QCOMPARE(columns, GridHeader);
         QCOMPARE(table->rowDescription(1), QString("EMC"));
+
+        QStringList columnHeaders;
+        QStringList rowHeaders;
+        for (int index = 0; index < grid->childCount(); ++index) {
+            QAccessibleInterface* child = grid->child(index);
+            QVERIFY(child);
+            if (child->role() == QAccessible::ColumnHeader) {
+                columnHeaders << child->text(QAccessible::Name);
+            } else if (child->role() == QAccessible::RowHeader) {
+                rowHeaders << child->text(QAccessible::Name);
+            }
+        }
+        QCOMPARE(columnHeaders, GridHeader);
+        QCOMPARE(rowHeaders, QStringList({"Otpor", "EMC"}));
     }
 
     void outputsRefuseWrittenText_data() {
