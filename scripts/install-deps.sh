@@ -19,6 +19,8 @@ packages=(
   # D-Bus's X11 autolaunch helper, which the program must not set off; a Wayland compositor and
   # the toolkit's Wayland plugin for the application id
   dbus-x11 weston qt6-wayland
+  # the accessibility tree as screen readers read it: a session bus, the AT-SPI services, pyatspi
+  dbus-daemon at-spi2-core python3-pyatspi
   # a sans-serif font for the window
   fonts-dejavu-core fonts-liberation2
   # resources: icon from its drawing, Windows resource compiler, Linux desktop validators, packages

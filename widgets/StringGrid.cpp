@@ -54,6 +54,27 @@ void StringGrid::SetCells(int column, int row, const QString& text) {
         setItem(row, column, cell);
     }
     cell->setText(text);
+    if (row == 0) {
+        setHeaderText(Qt::Horizontal, column, text);
+    }
+    if (column == 0) {
+        setHeaderText(Qt::Vertical, row, text);
+    }
+}
+
+void StringGrid::setHeaderText(Qt::Orientation orientation, int section, const QString& text) {
+    const bool columns = orientation == Qt::Horizontal;
+    QTableWidgetItem* header =
+        columns ? horizontalHeaderItem(section) : verticalHeaderItem(section);
+    if (!header) {
+        header = new QTableWidgetItem;
+        if (columns) {
+            setHorizontalHeaderItem(section, header);
+        } else {
+            setVerticalHeaderItem(section, header);
+        }
+    }
+    header->setText(text);
 }
 
 void StringGrid::completeCells() {

@@ -1,7 +1,9 @@
 #pragma once
 // A grid of text cells with a fixed (header-style) row 0 and column 0. The program writes the
 // cells; the user can select cells but never edit them. Cells are items of the table's model, so
-// they are readable through Qt's item model and by screen readers.
+// they are readable through Qt's item model and by screen readers. The fixed cells are also the
+// model's header texts (Qt's header views stay hidden): row 0 names the columns and column 0 the
+// rows, so a screen reader reads a cell with the fixed cells of its column and row.
 
 #include <QTableWidget>
 
@@ -20,5 +22,6 @@ protected:
 
 private:
     void completeCells();
+    void setHeaderText(Qt::Orientation orientation, int section, const QString& text);
     void styleCell(QTableWidgetItem* item, bool fixed) const;
 };

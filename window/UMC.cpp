@@ -2,6 +2,7 @@
 
 #include "ui_UMC.h"
 
+#include "AccessibleInterfaces.h"
 #include "Moisture.h"
 #include "NumberText.h"
 #include "ScreenPlace.h"
@@ -49,6 +50,11 @@ void ShowOutput(QLineEdit* output, const QString& text) {
 } // namespace
 
 TFMC::TFMC(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFMC>()) {
+    // Screen readers see the edits and the type selector through the program's own interfaces:
+    // the outputs refuse their writes, a type written into the selector counts as typed, and
+    // the selector is named "Tip".
+    InstallAccessibleInterfaces();
+
     // The window's look: button-face background and a small sans-serif face; Liberation Sans
     // keeps the layout where the classic face is missing. Set before the controls exist, so
     // that they lay out their texts once, in this face, and the toolkit's default face is never
