@@ -30,9 +30,10 @@ kit=$(scripts/windows-toolkit.sh)
 prefix="$kit/prefix"
 
 # Wine for the tests (also at build time: the test programs are asked for their cases then).
-# A Wine prefix of this run's own, removed at the end; no Mono or Gecko dialogs.
+# A Wine prefix of this run's own, removed at the end; no Mono or Gecko dialogs, no menu entries.
 wine_home=$(mktemp -d /tmp/fmc-wine-XXXXXX)
-export WINEPREFIX="$wine_home/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$wine_home/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 finish() {
   wineserver -k 2>/dev/null || true
   rm -rf "$wine_home"

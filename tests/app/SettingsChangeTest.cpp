@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <windows.h>
+// Win32's own GetNumberFormat macro would rename the program's number format getter.
+#undef GetNumberFormat
 
 namespace {
 

@@ -87,7 +87,7 @@ def read_exe(wrestool, exe):
         found = re.match(r"--type=(\S+) --name=(\S+) (?:--language=(\S+) )?", line)
         if not found:
             continue
-        kind, name, language = found.groups()
+        kind, name, language = (value.strip("'") if value else value for value in found.groups())
         selection = [f"--type={kind}", f"--name={name}"] + ([f"--language={language}"] if language else [])
         body = subprocess.run([wrestool, "--extract", "--raw", *selection, exe], check=True, capture_output=True).stdout
 

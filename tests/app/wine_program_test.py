@@ -25,6 +25,10 @@ RUN_ENV = {
     "WINEQT_QPA_FONTDIR": None,
     "LC_ALL": "sr_RS.UTF-8@latin",
     "LANG": "sr_RS.UTF-8@latin",
+    # What Wine itself would write into the home folder: the shader cache of its drawing through
+    # Mesa, and its menu and file-type entries for the desktop (winemenubuilder).
+    "MESA_SHADER_CACHE_DISABLE": "true",
+    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
 }
 
 
@@ -54,6 +58,7 @@ class WineProgramTest(unittest.TestCase):
             self.assertEqual(app.wait(), 0, app.output())
         finally:
             app.stop()
+        self.maxDiff = None
         self.assertEqual(sandbox.listing(), before, "the run changed its home or working directory")
         sandbox.remove()
         if SCREENSHOT:

@@ -80,9 +80,13 @@ private slots:
                                               w.upDown("UDTCoef")->position()));
         QCOMPARE(output->cursorPosition(), 0);
         QCOMPARE(firstShown(output), 0);
-        // The new text is still too long to show whole: its end is out of view.
-        viewEnd(output);
-        QVERIFY(firstShown(output) > 0);
+        // Where the new text is still too long to show whole (in the face at hand), its end can
+        // be brought into view again.
+        if (output->fontMetrics().horizontalAdvance(output->text()) >
+            output->contentsRect().width()) {
+            viewEnd(output);
+            QVERIFY(firstShown(output) > 0);
+        }
     }
 
     // The coefficient's text fits its field, but it is written the same way: from its start.
