@@ -37,32 +37,25 @@ function(fmc_deploy_windows)
   endforeach()
   find_program(FMC_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump REQUIRED)
 
+  # After the executables and plugins are in place: the DLLs they load, and the plugins stripped
+  # when the installation is (the executables are stripped by their own install rule).
   install(CODE "
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-    set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${FMC_OBJDUMP}\")
-    file(GET_RUNTIME_DEPENDENCIES
-      EXECUTABLES \"$<JOIN:${executables},\" \">\"
-      MODULES \"$<JOIN:${modules},\" \">\"
-      DIRECTORIES \"$<JOIN:${search_dirs},\" \">\"
-      RESOLVED_DEPENDENCIES_VAR found
-      UNRESOLVED_DEPENDENCIES_VAR system
-      CONFLICTING_DEPENDENCIES_PREFIX conflict)
-    if(conflict_FILENAMES)
-      message(FATAL_ERROR \"DLLs found in more than one place: \${conflict_FILENAMES}\")
-    endif()
-    foreach(dll \${found})
-      file(INSTALL \"\${dll}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
-      get_filename_component(name \"\${dll}\" NAME)
-      if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${CMAKE_INSTALL_PREFIX}/\${name}\")
-      endif()
-    endforeach()
+    set(strip)
     if(CMAKE_INSTALL_DO_STRIP)
+      set(strip \"${CMAKE_STRIP}\")
       foreach(plugin platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
                      styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${CMAKE_INSTALL_PREFIX}/\${plugin}\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${plugin}\")
       endforeach()
     endif()
+    execute_process(COMMAND \"${CMAKE_COMMAND}\"
+      \"-DFMC_BINARIES=$<JOIN:${executables};${modules},|>\"
+      \"-DFMC_DIRS=$<JOIN:${search_dirs},|>\"
+      \"-DFMC_OBJDUMP=${FMC_OBJDUMP}\"
+      \"-DFMC_DEST=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\"
+      \"-DFMC_STRIP=\${strip}\"
+      -P \"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WindowsRuntimeDlls.cmake\"
+      COMMAND_ERROR_IS_FATAL ANY)
   ")
 endfunction()
