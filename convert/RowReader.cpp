@@ -1,0 +1,184 @@
+#include "RowReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fmc::convert {
+
+RowReader::RowReader(char separator, std::vector<int> slotOfField, std::size_t fieldsExpected)
+    : slotOfField_(std::move(slotOfField)), fieldsExpected_(fieldsExpected) {
+    classOf_.fill(Plain);
+    classOf_[static_cast<unsigned char>(separator)] = Separator;
+    classOf_[static_cast<unsigned char>('"')] = Quote;
+    classOf_[static_cast<unsigned char>('\n')] = LineFeed;
+    classOf_[static_cast<unsigned char>('\r')] = CarriageReturn;
+    int slots = 0;
+    for (const int slot : slotOfField_) {
+        slots = std::max(slots, slot + 1);
+    }
+    cells_.resize(static_cast<std::size_t>(slots));
+    startField();
+}
+
+void RowReader::startField() {
+    cell_ = nullptr;
+    if (fieldIndex_ < slotOfField_.size() && slotOfField_[fieldIndex_] >= 0) {
+        cell_ = &cells_[static_cast<std::size_t>(slotOfField_[fieldIndex_])];
+    }
+    fieldStart_ = true;
+}
+
+void RowReader::append(const char* bytes, std::size_t count) {
+    if (fieldIndex_ >= fieldsExpected_ && !valuesBeyond_) {
+        valuesBeyond_ =
+            std::any_of(bytes, bytes + count, [](char c) { return c != ' ' && c != '\t'; });
+    }
+    if (cell_ == nullptr) {
+        return;
+    }
+    const std::size_t room = cell_->bytes.size() - cell_->length;
+    if (count > room) {
+        cell_->tooLong = true;
+        count = room;
+    }
+    std::memcpy(cell_->bytes.data() + cell_->length, bytes, count);
+    cell_->length += count;
+}
+
+void RowReader::endField() {
+    ++fieldIndex_;
+    startField();
+}
+
+void RowReader::endRecord(Handler& handler, std::string_view lineBreak) {
+    record_.line = recordLine_;
+    record_.empty = recordBytes_ == 0;
+    record_.fieldCount = record_.empty ? 0 : fieldIndex_ + 1;
+    record_.unclosedQuote = inQuotes_ && !quoteSeen_;
+    record_.valuesBeyond = valuesBeyond_;
+    handler.RecordEnd(*this, lineBreak);
+
+    for (Cell& cell : cells_) {
+        cell.length = 0;
+        cell.tooLong = false;
+    }
+    fieldIndex_ = 0;
+    inQuotes_ = false;
+    quoteSeen_ = false;
+    valuesBeyond_ = false;
+    recordBytes_ = 0;
+    if (!lineBreak.empty()) {
+        ++line_;
+    }
+    recordLine_ = line_;
+    startField();
+}
+
+void RowReader::Feed(std::string_view bytes, Handler& handler) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    if (size == 0) {
+        return;
+    }
+    std::size_t i = 0;
+    if (pendingCr_) {
+        pendingCr_ = false;
+        if (data[0] == '\n') {
+            endRecord(handler, "\r\n");
+            i = 1;
+        } else {
+            endRecord(handler, "\r");
+        }
+    }
+    std::size_t recordFrom = i; // bytes of the current record in this piece not yet handed on
+    const auto handOn = [&](std::size_t end) {
+        if (end > recordFrom) {
+            handler.RecordBytes({data + recordFrom, end - recordFrom});
+            recordBytes_ += end - recordFrom;
+        }
+    };
+
+    while (i < size) {
+        const char c = data[i];
+        if (inQuotes_) {
+            if (quoteSeen_) {
+                quoteSeen_ = false;
+                if (c == '"') { // a doubled quotation mark: one of them is text
+                    append(data + i, 1);
+                    ++i;
+                    continue;
+                }
+                inQuotes_ = false; // the field's closing quotation mark; c is read outside quotes
+            } else {
+                // Up to the next quotation mark everything is text.
+                const char* end = static_cast<const char*>(std::memchr(data + i, '"', size - i));
+                const std::size_t stop =
+                    end == nullptr ? size : static_cast<std::size_t>(end - data);
+                line_ += static_cast<std::uint64_t>(std::count(data + i, data + stop, '\n'));
+                append(data + i, stop - i);
+                i = stop;
+                if (i < size) {
+                    quoteSeen_ = true;
+                    ++i;
+                }
+                continue;
+            }
+        }
+        switch (classOf_[static_cast<unsigned char>(c)]) {
+        case Plain: {
+            std::size_t end = i + 1;
+            while (end < size && classOf_[static_cast<unsigned char>(data[end])] == Plain) {
+                ++end;
+            }
+            append(data + i, end - i);
+            fieldStart_ = false;
+            i = end;
+            break;
+        }
+        case Separator:
+            endField();
+            ++i;
+            break;
+        case Quote:
+            if (fieldStart_) {
+                inQuotes_ = true;
+            } else {
+                append(data + i, 1);
+            }
+            fieldStart_ = false;
+            ++i;
+            break;
+        case LineFeed:
+            handOn(i);
+            endRecord(handler, "\n");
+            recordFrom = ++i;
+            break;
+        case CarriageReturn:
+            handOn(i);
+            if (i + 1 == size) {
+                pendingCr_ = true; // the next piece tells whether a LF follows
+                recordFrom = ++i;
+            } else if (data[i + 1] == '\n') {
+                endRecord(handler, "\r\n");
+                i += 2;
+                recordFrom = i;
+            } else {
+                endRecord(handler, "\r");
+                recordFrom = ++i;
+            }
+            break;
+        }
+    }
+    handOn(size);
+}
+
+void RowReader::Finish(Handler& handler) {
+    if (pendingCr_) {
+        pendingCr_ = false;
+        endRecord(handler, "\r");
+    } else if (recordBytes_ != 0) {
+        endRecord(handler, "");
+    }
+}
+
+} // namespace fmc::convert
