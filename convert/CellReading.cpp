@@ -33,9 +33,10 @@ bool isOhm(std::string_view text) {
            equalsIgnoringCase(text, "ohms");
 }
 
-// Reads a number at the start of a trimmed cell; the rest after blanks goes to `rest`. Nothing when
-// the cell does not begin with a number or the number runs on into digits or marks (a digit group
-// such as "2 800", or a second decimal mark).
+// Reads a number at the start of a trimmed cell; the rest after blanks, which may be a unit, goes
+// to `rest`. Nothing when the cell does not begin with a number, or the number runs on into
+// something that cannot begin a unit (a letter, or a non-ASCII sign such as "Ω" or "°"): a digit
+// group such as "2 800", a second decimal mark, a quotation mark.
 std::optional<DecimalNumber> readNumber(std::string_view cell, bool commaIsDecimal,
                                         std::string_view& rest) {
     const auto read = DecimalNumber::ReadPrefix(cell, commaIsDecimal);
@@ -44,8 +45,9 @@ std::optional<DecimalNumber> readNumber(std::string_view cell, bool commaIsDecim
     }
     rest = TrimBlanks(cell.substr(read->length));
     if (!rest.empty()) {
-        const char c = rest.front();
-        if ((c >= '0' && c <= '9') || c == '.' || c == ',' || c == '+' || c == '-') {
+        const auto c = static_cast<unsigned char>(rest.front());
+        const bool unitStart = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+        if (!unitStart) {
             return std::nullopt;
         }
     }

@@ -272,8 +272,12 @@ void Converter::writeRow(const RowReader& reader) {
     const auto& record = reader.LastRecord();
     ++stats_.rows;
 
-    // The text of a captured cell; a cell too long to keep reads as no number.
-    const auto cell = [&reader](std::size_t slot) -> std::string_view {
+    // The text of a captured cell (empty where the log has no such column); a cell too long to
+    // keep reads as no number.
+    const auto cell = [this, &reader](std::size_t slot) -> std::string_view {
+        if (!header_.Column(CapturedRoles[slot])) {
+            return {};
+        }
         const auto& captured = reader.Captured(slot);
         return captured.tooLong ? std::string_view("?") : captured.Text();
     };

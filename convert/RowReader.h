@@ -62,8 +62,9 @@ public:
     void Finish(Handler& handler);
 
     // During RecordEnd: the record and its captured fields (empty for a field it does not have).
+    // Slots are those named in slotOfField.
     const Record& LastRecord() const { return record_; }
-    const Cell& Captured(std::size_t slot) const { return cells_[slot]; }
+    const Cell& Captured(std::size_t slot) const { return cells_.at(slot); }
 
 private:
     enum ByteClass : std::uint8_t { Plain, Separator, Quote, LineFeed, CarriageReturn };
