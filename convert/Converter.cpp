@@ -206,6 +206,7 @@ bool Converter::start(bool atEnd) {
     std::vector<int> slotOfField;
     for (std::size_t slot = 0; slot < CapturedRoles.size(); ++slot) {
         if (const auto column = header_.Column(CapturedRoles[slot])) {
+            hasColumn_[slot] = true;
             if (slotOfField.size() <= *column) {
                 slotOfField.resize(*column + 1, -1);
             }
@@ -275,7 +276,7 @@ void Converter::writeRow(const RowReader& reader) {
     // The text of a captured cell (empty where the log has no such column); a cell too long to
     // keep reads as no number.
     const auto cell = [this, &reader](std::size_t slot) -> std::string_view {
-        if (!header_.Column(CapturedRoles[slot])) {
+        if (!hasColumn_[slot]) {
             return {};
         }
         const auto& captured = reader.Captured(slot);

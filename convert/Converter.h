@@ -13,6 +13,7 @@
 #include "OutputSink.h"
 #include "RowReader.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,7 @@ private:
     std::string held_; // the beginning of the input, until the header is known
     std::unique_ptr<RowReader> reader_;
     HeaderColumns header_;
+    std::array<bool, 4> hasColumn_{}; // by slot: resistance, temperature, type, coefficient
     char separator_ = ',';
     bool commaIsDecimal_ = false;
     bool headerDone_ = false; // the header row has been written

@@ -1,14 +1,33 @@
 #include "DecimalNumber.h"
 
+#include <array>
+
 namespace fmc::convert {
 
 namespace {
+
+// Significant digits kept: 10^18 still fits in 64 bits.
+constexpr int KeptDigits = 18;
 
 // Exponents beyond this make every number either too large or rounded to zero.
 constexpr std::int64_t ExponentLimit = 1000000;
 
 // A magnitude with more digits before the decimal point than this is refused.
 constexpr std::int64_t MaxWholeDigits = 13;
+
+constexpr std::array<std::uint64_t, KeptDigits + 1> PowersOfTen = [] {
+    std::array<std::uint64_t, KeptDigits + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}();
+
+// 10^n for n from 0 to 18.
+std::uint64_t powerOfTen(std::int64_t n) {
+    return PowersOfTen[static_cast<std::size_t>(n)];
+}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -26,29 +45,25 @@ std::optional<DecimalNumber::Read> DecimalNumber::ReadPrefix(std::string_view te
     }
     bool anyDigit = false;
     bool afterMark = false;
+    int kept = 0;             // significant digits in the mantissa
+    std::int64_t dropped = 0; // significant digits after those
     std::int64_t fractionDigits = 0;
-    std::size_t trailingZeros = 0; // zeros read after the last nonzero significant digit
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (isDigit(c)) {
             anyDigit = true;
-            if (afterMark) {
-                ++fractionDigits;
+            fractionDigits += afterMark ? 1 : 0;
+            const auto digit = static_cast<std::uint64_t>(c - '0');
+            if (kept == 0 && digit == 0) {
+                continue; // a leading zero
             }
-            if (c == '0') {
-                if (number.count_ != 0) {
-                    ++trailingZeros;
-                }
-                continue;
+            if (kept < KeptDigits) {
+                number.mantissa_ = number.mantissa_ * 10 + digit;
+                ++kept;
+            } else {
+                ++dropped;
+                number.beyond_ = number.beyond_ || digit != 0;
             }
-            // A nonzero digit: the zeros before it are significant after all.
-            if (number.count_ + trailingZeros + 1 > MaxDigits) {
-                return std::nullopt;
-            }
-            for (; trailingZeros > 0; --trailingZeros) {
-                number.digits_[number.count_++] = 0;
-            }
-            number.digits_[number.count_++] = static_cast<std::uint8_t>(c - '0');
         } else if (!afterMark && (c == '.' || (commaIsDecimal && c == ','))) {
             afterMark = true;
         } else {
@@ -59,7 +74,6 @@ std::optional<DecimalNumber::Read> DecimalNumber::ReadPrefix(std::string_view te
         return std::nullopt;
     }
 
-    // value = significant digits * 10^(trailing zeros - fraction digits) * 10^exponent
     std::int64_t exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
@@ -81,50 +95,53 @@ std::optional<DecimalNumber::Read> DecimalNumber::ReadPrefix(std::string_view te
         }
         // An "e" without digits is not part of the number.
     }
-    number.exponent_ = static_cast<std::int64_t>(trailingZeros) - fractionDigits + exponent;
-    if (number.count_ == 0) {
-        number.exponent_ = 0;
-    }
+    number.exponent_ = number.mantissa_ == 0 ? 0 : dropped - fractionDigits + exponent;
     return Read{number, i};
 }
 
 std::optional<std::int64_t> DecimalNumber::RoundedTimesPowerOfTen(int shift) const {
-    if (count_ == 0) {
+    if (mantissa_ == 0) {
         return 0;
     }
     const std::int64_t exponent = exponent_ + shift;
-    const auto count = static_cast<std::int64_t>(count_);
-    const std::int64_t wholeDigits = count + exponent;
-    if (wholeDigits > MaxWholeDigits) {
+    int digits = 1;
+    while (digits < KeptDigits && mantissa_ >= powerOfTen(digits)) {
+        ++digits;
+    }
+    if (digits + exponent > MaxWholeDigits) {
         return std::nullopt;
     }
-    std::int64_t value = 0;
+    std::uint64_t value = 0;
     if (exponent >= 0) {
-        for (std::size_t k = 0; k < count_; ++k) {
-            value = value * 10 + digits_[k];
-        }
-        for (std::int64_t k = 0; k < exponent; ++k) {
-            value *= 10;
-        }
-    } else if (wholeDigits >= 0) {
-        const auto whole = static_cast<std::size_t>(wholeDigits);
-        for (std::size_t k = 0; k < whole; ++k) {
-            value = value * 10 + digits_[k];
-        }
-        // The first dropped digit decides; after a 5, any further digit (none is a trailing zero)
-        // means more than a half.
-        const std::uint8_t first = digits_[whole];
-        const bool moreAfterFirst = whole + 1 < count_;
-        if (first > 5 || (first == 5 && (moreAfterFirst || value % 2 != 0))) {
+        // Here digits + exponent <= 13, so nothing was dropped and nothing overflows.
+        value = mantissa_ * powerOfTen(exponent);
+    } else if (exponent >= -KeptDigits) {
+        const std::uint64_t unit = powerOfTen(-exponent);
+        value = mantissa_ / unit;
+        const std::uint64_t rest = mantissa_ % unit;
+        const std::uint64_t half = unit / 2;
+        // Exactly a half only when no digit beyond the mantissa is set.
+        if (rest > half || (rest == half && (beyond_ || value % 2 != 0))) {
             ++value;
         }
     }
-    // else: the value is below 0.1 and rounds to zero.
-    return negative_ ? -value : value;
+    // else: the value is below 10^-18 * 10^18 / 10 and rounds to zero.
+    const auto magnitude = static_cast<std::int64_t>(value);
+    return negative_ ? -magnitude : magnitude;
 }
 
 bool DecimalNumber::IsWholeTimesPowerOfTen(int shift) const {
-    return count_ == 0 || exponent_ + shift >= 0;
+    if (mantissa_ == 0) {
+        return true;
+    }
+    if (beyond_) {
+        return false;
+    }
+    const std::int64_t exponent = exponent_ + shift;
+    if (exponent >= 0) {
+        return true;
+    }
+    return exponent >= -KeptDigits && mantissa_ % powerOfTen(-exponent) == 0;
 }
 
 } // namespace fmc::convert

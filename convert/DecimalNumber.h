@@ -1,9 +1,9 @@
 #pragma once
-// A decimal number read from the text of a cell, held exactly: its significant digits and a power
-// of ten. Rounding and scaling by powers of ten are exact, so "2,8 M" becomes 2800 kilo-ohms and
-// "20.5" rounds to 20 degrees without any binary fraction in between.
+// A decimal number read from the text of a cell, held exactly enough to round it exactly: its
+// first 18 significant digits, a power of ten, and whether any digit beyond those is not zero.
+// Rounding and scaling by powers of ten are exact, so "2,8 M" becomes 2800 kilo-ohms and "20.5"
+// rounds to 20 degrees without any binary fraction in between.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,9 +13,6 @@ namespace fmc::convert {
 
 class DecimalNumber {
 public:
-    // Digits read at most; a longer number is not read.
-    static constexpr std::size_t MaxDigits = 128;
-
     // Reads a number at the start of text: an optional sign, digits with at most one decimal mark
     // (a point, or also a comma when commaIsDecimal), at least one digit, then an optional exponent
     // ("e" or "E", an optional sign, digits). Gives the number and the count of characters it
@@ -23,8 +20,8 @@ public:
     struct Read;
     static std::optional<Read> ReadPrefix(std::string_view text, bool commaIsDecimal);
 
-    bool Negative() const { return negative_ && count_ != 0; }
-    bool IsZero() const { return count_ == 0; }
+    bool Negative() const { return negative_ && !IsZero(); }
+    bool IsZero() const { return mantissa_ == 0; }
 
     // The value times 10^shift, rounded to the nearest integer with halves to even. Nothing when
     // its magnitude reaches 10^13.
@@ -34,11 +31,11 @@ public:
     bool IsWholeTimesPowerOfTen(int shift) const;
 
 private:
-    // Significant digits (no leading or trailing zeros), most significant first, as values 0..9;
-    // the value is digits * 10^exponent. Zero has no digits.
-    std::array<std::uint8_t, MaxDigits> digits_{};
-    std::size_t count_ = 0;
+    // The value is (mantissa + a little more when beyond) * 10^exponent, with "a little more"
+    // less than one unit of the mantissa's last digit.
+    std::uint64_t mantissa_ = 0; // at most 18 digits
     std::int64_t exponent_ = 0;
+    bool beyond_ = false; // a digit after the 18 kept ones is not zero
     bool negative_ = false;
 };
 

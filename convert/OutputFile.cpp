@@ -20,7 +20,9 @@ std::filesystem::path temporaryNameFor(const std::filesystem::path& target) {
     std::mt19937_64 random(static_cast<std::uint64_t>(seed()) << 32 | seed());
     for (;;) {
         auto name = target;
-        name += "." + std::to_string(random() % 100000000) + ".tmp";
+        name += '.';
+        name += std::to_string(random() % 100000000);
+        name += ".tmp";
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
             return name;

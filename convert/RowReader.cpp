@@ -1,6 +1,7 @@
 #include "RowReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace fmc::convert {
@@ -9,6 +10,7 @@ RowReader::RowReader(char separator, std::vector<int> slotOfField, std::size_t f
     : slotOfField_(std::move(slotOfField)), fieldsExpected_(fieldsExpected) {
     classOf_.fill(Plain);
     classOf_[static_cast<unsigned char>(separator)] = Separator;
+    separatorPattern_ = 0x0101010101010101u * static_cast<unsigned char>(separator);
     classOf_[static_cast<unsigned char>('"')] = Quote;
     classOf_[static_cast<unsigned char>('\n')] = LineFeed;
     classOf_[static_cast<unsigned char>('\r')] = CarriageReturn;
@@ -43,6 +45,32 @@ void RowReader::append(const char* bytes, std::size_t count) {
     }
     std::memcpy(cell_->bytes.data() + cell_->length, bytes, count);
     cell_->length += count;
+}
+
+std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t size) const {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: a byte equal to one of the four marks has its high bit set in
+        // `found` (bytes above the first one may be marked wrongly; only the first one counts).
+        constexpr std::uint64_t Ones = 0x0101010101010101u;
+        constexpr std::uint64_t Highs = 0x8080808080808080u;
+        const auto equal = [](std::uint64_t word, std::uint64_t pattern) {
+            const std::uint64_t x = word ^ pattern;
+            return (x - Ones) & ~x & Highs;
+        };
+        for (; from + 8 <= size; from += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + from, 8);
+            const std::uint64_t found = equal(word, separatorPattern_) | equal(word, Ones * '"') |
+                                        equal(word, Ones * '\n') | equal(word, Ones * '\r');
+            if (found != 0) {
+                return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            }
+        }
+    }
+    while (from < size && classOf_[static_cast<unsigned char>(data[from])] == Plain) {
+        ++from;
+    }
+    return from;
 }
 
 void RowReader::endField() {
@@ -126,11 +154,10 @@ void RowReader::Feed(std::string_view bytes, Handler& handler) {
         }
         switch (classOf_[static_cast<unsigned char>(c)]) {
         case Plain: {
-            std::size_t end = i + 1;
-            while (end < size && classOf_[static_cast<unsigned char>(data[end])] == Plain) {
-                ++end;
+            const std::size_t end = plainEnd(data, i + 1, size);
+            if (cell_ != nullptr || fieldIndex_ >= fieldsExpected_) {
+                append(data + i, end - i);
             }
-            append(data + i, end - i);
             fieldStart_ = false;
             i = end;
             break;

@@ -70,11 +70,15 @@ private:
     enum ByteClass : std::uint8_t { Plain, Separator, Quote, LineFeed, CarriageReturn };
 
     void append(const char* bytes, std::size_t count);
+    // Where a run of plain bytes that starts before `from` ends: at the first separator,
+    // quotation mark or line break from `from` on, or at `size`.
+    std::size_t plainEnd(const char* data, std::size_t from, std::size_t size) const;
     void endField();
     void endRecord(Handler& handler, std::string_view lineBreak);
     void startField();
 
     std::array<ByteClass, 256> classOf_{};
+    std::uint64_t separatorPattern_ = 0; // the separator in each byte
     std::vector<int> slotOfField_;
     std::size_t fieldsExpected_;
     std::vector<Cell> cells_;

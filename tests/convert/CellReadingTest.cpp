@@ -120,6 +120,13 @@ TEST(ReadTemperature, WholeDegreesHalvesToEven) {
         {"-21.5", true, -22, RowProblem::None},
         {"-0.4", true, 0, RowProblem::None},
         {"19.51", true, 20, RowProblem::None},
+        // Digits far beyond those kept still decide a half.
+        {"20.50000000000000000000000001", true, 21, RowProblem::None},
+        {"20.50000000000000000000000000", true, 20, RowProblem::None},
+        {"21.49999999999999999999999999", true, 21, RowProblem::None},
+        {"0.00000000000000000000000000215e27", true, 2, RowProblem::None},
+        {"0.000000000000000000000000000025e30", true, 25, RowProblem::None},
+        {"000000000000000000000000000000000020", true, 20, RowProblem::None},
         {"20 °C", true, 20, RowProblem::None},
         {"20°C", true, 20, RowProblem::None},
         {"20 ºC", true, 20, RowProblem::None},
