@@ -89,9 +89,7 @@ bool onlyBlanksAndLineBreaks(std::string_view text) {
 } // namespace
 
 Converter::Converter(ConvertOptions options, OutputSink& sink)
-    : options_(std::move(options)), sink_(sink) {
-    out_.reserve(FlushSize + 64 * 1024);
-}
+    : options_(std::move(options)), sink_(sink) {}
 
 Converter::~Converter() {
     if (callersFormat_) {

@@ -14,18 +14,18 @@ RowReader::RowReader(char separator, std::vector<int> slotOfField, std::size_t f
     classOf_[static_cast<unsigned char>('"')] = Quote;
     classOf_[static_cast<unsigned char>('\n')] = LineFeed;
     classOf_[static_cast<unsigned char>('\r')] = CarriageReturn;
-    int slots = 0;
-    for (const int slot : slotOfField_) {
-        slots = std::max(slots, slot + 1);
-    }
-    cells_.resize(static_cast<std::size_t>(slots));
     startField();
 }
 
 void RowReader::startField() {
     cell_ = nullptr;
     if (fieldIndex_ < slotOfField_.size() && slotOfField_[fieldIndex_] >= 0) {
-        cell_ = &cells_[static_cast<std::size_t>(slotOfField_[fieldIndex_])];
+        const auto slot = static_cast<std::size_t>(slotOfField_[fieldIndex_]);
+        if (slot >= cells_.size()) {
+            cells_.resize(slot + 1); // cells are made when first reached
+        }
+        cell_ = &cells_[slot];
+        filled_.push_back(slot);
     }
     fieldStart_ = true;
 }
@@ -73,6 +73,11 @@ std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t 
     return from;
 }
 
+const RowReader::Cell& RowReader::Captured(std::size_t slot) const {
+    static const Cell empty;
+    return slot < cells_.size() ? cells_[slot] : empty;
+}
+
 void RowReader::endField() {
     ++fieldIndex_;
     startField();
@@ -86,10 +91,11 @@ void RowReader::endRecord(Handler& handler, std::string_view lineBreak) {
     record_.valuesBeyond = valuesBeyond_;
     handler.RecordEnd(*this, lineBreak);
 
-    for (Cell& cell : cells_) {
-        cell.length = 0;
-        cell.tooLong = false;
+    for (const std::size_t slot : filled_) {
+        cells_[slot].length = 0;
+        cells_[slot].tooLong = false;
     }
+    filled_.clear();
     fieldIndex_ = 0;
     inQuotes_ = false;
     quoteSeen_ = false;

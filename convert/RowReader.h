@@ -64,7 +64,7 @@ public:
     // During RecordEnd: the record and its captured fields (empty for a field it does not have).
     // Slots are those named in slotOfField.
     const Record& LastRecord() const { return record_; }
-    const Cell& Captured(std::size_t slot) const { return cells_.at(slot); }
+    const Cell& Captured(std::size_t slot) const;
 
 private:
     enum ByteClass : std::uint8_t { Plain, Separator, Quote, LineFeed, CarriageReturn };
@@ -82,6 +82,7 @@ private:
     std::vector<int> slotOfField_;
     std::size_t fieldsExpected_;
     std::vector<Cell> cells_;
+    std::vector<std::size_t> filled_; // slots captured in the current record, to be emptied
 
     // Where the reader stands.
     std::size_t fieldIndex_ = 0;
