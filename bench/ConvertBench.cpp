@@ -42,13 +42,15 @@ public:
     std::size_t written = 0;
 };
 
-// The rows of the log, split once: the four cells, the values read from them, the moisture.
+// The rows of the log, split once: the four cells, the values read from them, the moisture. Each
+// part reads only what it needs, packed, as the converter has it at hand for the row it is on.
 struct Row {
     std::array<std::string, 4> cells; // resistance, temperature, type, coefficient
+};
+struct ModelInput {
     std::int32_t resistance, temperature;
     std::uint8_t type;
     std::int16_t coefficient;
-    std::int32_t moisture;
 };
 
 class RowCollector : public RowReader::Handler {
@@ -63,30 +65,34 @@ public:
         for (std::size_t slot = 0; slot < 4; ++slot) {
             row.cells[slot] = reader.Captured(slot).Text();
         }
-        row.resistance = ReadResistance(row.cells[0], true, 0).value;
-        row.temperature = ReadTemperature(row.cells[1], true).value;
-        row.type = ReadType(row.cells[2]).value;
-        row.coefficient = row.cells[3].empty()
-                              ? DefaultCoefficient(row.type)
-                              : ReadCoefficient(row.cells[3], true, row.type).value;
-        row.moisture = fmc::CalcMC(row.temperature, row.resistance, row.type, row.coefficient);
+        ModelInput in{};
+        in.resistance = ReadResistance(row.cells[0], true, 0).value;
+        in.temperature = ReadTemperature(row.cells[1], true).value;
+        in.type = ReadType(row.cells[2]).value;
+        in.coefficient = row.cells[3].empty() ? DefaultCoefficient(in.type)
+                                              : ReadCoefficient(row.cells[3], true, in.type).value;
+        moistures.push_back(fmc::CalcMC(in.temperature, in.resistance, in.type, in.coefficient));
+        inputs.push_back(in);
         rows.push_back(std::move(row));
     }
     std::vector<Row> rows;
+    std::vector<ModelInput> inputs;
+    std::vector<std::int32_t> moistures;
 
 private:
     bool header_ = true;
 };
 
-std::vector<Row> splitRows() {
+RowCollector splitRows() {
     RowReader reader(';', {-1, 0, 1, 2, 3}, 5);
     RowCollector collector;
     reader.Feed(Log, collector);
     reader.Finish(collector);
-    return std::move(collector.rows);
+    return collector;
 }
 
-const std::vector<Row> SplitRows = splitRows();
+const RowCollector Split = splitRows();
+const std::vector<Row>& SplitRows = Split.rows;
 
 void setRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Rows));
@@ -159,9 +165,9 @@ BENCHMARK(BM_ReadCells)->Unit(benchmark::kMillisecond);
 // The model.
 void BM_Model(benchmark::State& state) {
     for (auto _ : state) {
-        for (const Row& row : SplitRows) {
+        for (const ModelInput& in : Split.inputs) {
             benchmark::DoNotOptimize(
-                fmc::CalcMC(row.temperature, row.resistance, row.type, row.coefficient));
+                fmc::CalcMC(in.temperature, in.resistance, in.type, in.coefficient));
         }
     }
     setRows(state);
@@ -174,11 +180,11 @@ void BM_WriteMoisture(benchmark::State& state) {
     std::string out;
     out.reserve(512 * 1024);
     for (auto _ : state) {
-        for (const Row& row : SplitRows) {
+        for (const std::int32_t moisture : Split.moistures) {
             out += ';';
-            out.append(fmc::HundredthsText(row.moisture, 1));
+            out.append(fmc::HundredthsText(moisture, 1));
             out += ';';
-            switch (fmc::ReliableBand(row.moisture)) {
+            switch (fmc::ReliableBand(moisture)) {
             case fmc::BandPosition::Below:
                 out.append(BelowBandNote);
                 break;
