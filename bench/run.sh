@@ -2,11 +2,15 @@
 # Builds the benchmarks in Release and runs them. Each benchmark measures a piece of the program
 # side by side with its floor in the same run (repetitions interleaved at random, medians
 # compared), because absolute times on a shared machine are noisy; each prints its ratio.
-#   bench/run.sh [section ...]     sections: model window startup (all when none is named)
+#   bench/run.sh [section ...]     sections: model window startup convert (all when none is
+#                                  named)
 # The build goes to build-bench/ (or $FMC_BENCH_BUILD_DIR). Extra benchmark options can be
 # passed in $FMC_BENCH_ARGS, for example --benchmark_repetitions=30.
 # The window and the start-up need Qt and build in build-bench-win/ (or $FMC_BENCH_GUI_BUILD_DIR);
 # the start-up runs each probe $FMC_STARTUP_RUNS times (20), offscreen and in an Xvfb server.
+# convert generates a log of $FMC_CONVERT_ROWS rows (10 million) in the build folder and runs
+# fmc-convert on it $FMC_CONVERT_RUNS times (5) against the floor; with $FMC_BENCH_MODEL_REV (a
+# commit) it also measures a fmc-convert built with the moisture model of that commit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -14,7 +18,7 @@ build=${FMC_BENCH_BUILD_DIR:-$root/build-bench}
 jobs=${FMC_BENCH_JOBS:-2}
 sections=("$@")
 if [ ${#sections[@]} -eq 0 ]; then
-  sections=(model window startup)
+  sections=(model window startup convert)
 fi
 
 # The model needs neither Qt nor the tests.
@@ -59,8 +63,44 @@ for section in "${sections[@]}"; do
       xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
         python3 bench/startup.py "${probes[@]}"
       ;;
+    convert)
+      echo "== convert: fmc-convert on a generated log against copying the same bytes =="
+      cmake --build "$build" -j"$jobs" --target bench_convert bench_convert_log bench_convert_copy \
+        fmc-convert >/dev/null
+      rows=${FMC_CONVERT_ROWS:-10000000}
+      log="$build/convert-$rows.csv"
+      if [ ! -s "$log" ]; then
+        "$build/bench/bench_convert_log" "$log" "$rows"
+      fi
+      others=()
+      if [ -n "${FMC_BENCH_MODEL_REV:-}" ]; then
+        # The same tree with the model of another commit, in a folder of its own.
+        rev=$(git rev-parse --short "$FMC_BENCH_MODEL_REV")
+        alt="$build-model-$rev"
+        rm -rf "$alt/src"
+        mkdir -p "$alt/src"
+        git ls-files -z | xargs -0 cp --parents -t "$alt/src"
+        # (Older commits kept the model in model/.)
+        git show "$rev:core/Moisture.cpp" >"$alt/src/core/Moisture.cpp" 2>/dev/null ||
+          git show "$rev:model/Moisture.cpp" >"$alt/src/core/Moisture.cpp"
+        cmake -S "$alt/src" -B "$alt/build" -DCMAKE_BUILD_TYPE=Release -DFMC_BUILD_TESTS=OFF \
+          -DFMC_BUILD_GUI=OFF -DFMC_BUILD_BENCH=ON >/dev/null
+        cmake --build "$alt/build" -j"$jobs" --target bench_convert fmc-convert >/dev/null
+        others+=("model-$rev=$alt/build/convert/fmc-convert")
+      fi
+      # shellcheck disable=SC2086 # extra options split on purpose
+      "$build/bench/bench_convert" "${common[@]}" ${FMC_BENCH_ARGS:-}
+      if [ -n "${FMC_BENCH_MODEL_REV:-}" ]; then
+        echo "-- the same with the model of $rev --"
+        # shellcheck disable=SC2086
+        "$alt/build/bench/bench_convert" "${common[@]}" ${FMC_BENCH_ARGS:-}
+      fi
+      python3 bench/convert.py --runs "${FMC_CONVERT_RUNS:-5}" "$log" "$rows" \
+        "$build/bench/bench_convert_copy" "$(command -v cat)" "$build/convert/fmc-convert" \
+        "${others[@]}"
+      ;;
     *)
-      echo "bench/run.sh: unknown section '$section' (known: model window startup)" >&2
+      echo "bench/run.sh: unknown section '$section' (known: model window startup convert)" >&2
       exit 2
       ;;
   esac

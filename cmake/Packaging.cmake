@@ -34,12 +34,14 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FMC_PACKAGE_MAINTAINER}")
   set(CPACK_STRIP_FILES ON)
-  # A stripped program loses what Debian's own stripping removes too: the compiler's
+  # Stripped programs lose what Debian's own stripping removes too: the compiler's
   # identification (.comment). After the program's own install rule, when installed stripped.
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/fmc\"
-      COMMAND_ERROR_IS_FATAL ANY)
+    foreach(program fmc fmc-convert)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
   endif()")
   # Directories as a package has them, whatever the umask of the build.
   set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
@@ -51,7 +53,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 
   # What Debian expects beside the program: the copyright in its machine-readable format, the
-  # package's change log and a manual page, both compressed without a time stamp.
+  # package's change log and the manual pages, compressed without a time stamp.
   set(resources ${PROJECT_SOURCE_DIR}/app/resources)
   # A native package: made by the program's makers from their own tree, so the package's version
   # is the program's, and its change log is changelog.gz (a package of someone else's program
@@ -65,7 +67,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   configure_file(${resources}/copyright.in ${PROJECT_BINARY_DIR}/package/copyright @ONLY)
   find_program(FMC_GZIP gzip REQUIRED)
   foreach(pair "${PROJECT_BINARY_DIR}/package/changelog|changelog.gz"
-               "${resources}/fmc.1|fmc.1.gz")
+               "${resources}/fmc.1|fmc.1.gz"
+               "${PROJECT_SOURCE_DIR}/convert/fmc-convert.1|fmc-convert.1.gz")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 source)
     list(GET pair 1 compressed)
@@ -73,10 +76,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
                     OUTPUT_FILE ${PROJECT_BINARY_DIR}/package/${compressed}
                     COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${resources}/fmc.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${resources}/fmc.1
+               ${PROJECT_SOURCE_DIR}/convert/fmc-convert.1)
   install(FILES ${PROJECT_BINARY_DIR}/package/copyright ${PROJECT_BINARY_DIR}/package/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES ${PROJECT_BINARY_DIR}/package/fmc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/package/fmc.1.gz ${PROJECT_BINARY_DIR}/package/fmc-convert.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 elseif(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
 else()

@@ -16,22 +16,28 @@ jobs=${FMC_FUZZ_JOBS:-2}
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
 cmake --build "$build" -j"$jobs"
 
-# fuzzer and the longest input worth trying: a text a little over the 255 characters that
-# are read at all; the model's 12 bytes of temperature, resistance, coefficient, type and flags.
+# fuzzer, the longest input worth trying and a dictionary of pieces (optional): a text a little
+# over the 255 characters that are read at all; the model's 12 bytes of temperature, resistance,
+# coefficient, type and flags; a log of some dozens of rows.
 fuzzers=(
   "fuzz_numbertext 300"
   "fuzz_moisture 12"
+  "fuzz_convert 4096 convert.dict"
 )
 
 status=0
 for entry in "${fuzzers[@]}"; do
-  read -r name maxlen <<<"$entry"
+  read -r name maxlen dict <<<"$entry"
+  options=()
+  if [ -n "$dict" ]; then
+    options+=(-dict="$root/fuzz/$dict")
+  fi
   corpus="$build/corpus/$name"
   artifacts="$build/artifacts/$name/"
   log="$build/$name.log"
   mkdir -p "$corpus" "$artifacts"
   echo "== $name: $seconds s =="
-  if "$build/$name" -max_total_time="$seconds" -max_len="$maxlen" -print_final_stats=1 \
+  if "$build/$name" -max_total_time="$seconds" -max_len="$maxlen" -print_final_stats=1 "${options[@]}" \
       -artifact_prefix="$artifacts" "$corpus" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     echo "$name: ${runs:-?} inputs ran clean ($(ls "$corpus" | wc -l) in the corpus)"

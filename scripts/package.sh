@@ -35,7 +35,7 @@ fi
 rm -rf "$build_dir"
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DFMC_DEBIAN_BUILD_FLAGS=ON \
   -DFMC_BUILD_TESTS=OFF -DFMC_BUILD_BENCH=OFF "${maintainer[@]}" >&2
-cmake --build "$build_dir" -j"$(nproc)" --target fmc >&2
+cmake --build "$build_dir" -j"$(nproc)" --target fmc fmc-convert >&2
 (cd "$build_dir" && cpack -G DEB -B "$build_dir/deb" >&2)
 rm -rf "$build_dir/deb/_CPack_Packages"
 package=$(ls "$build_dir"/deb/*.deb)

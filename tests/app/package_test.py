@@ -32,6 +32,8 @@ FILES = {
     "copyright": "usr/share/doc/fmc/copyright",
     "change log": "usr/share/doc/fmc/changelog.gz",
     "manual page": "usr/share/man/man1/fmc.1.gz",
+    "converter": "usr/bin/fmc-convert",
+    "converter's manual page": "usr/share/man/man1/fmc-convert.1.gz",
 }
 # Copies that a C++ program makes through the compiler's own built-ins (strings, Qt's lists):
 # their sizes are known only at run time, so no fortified variant can stand in for them.
@@ -78,8 +80,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(findings, [], result.stdout)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
-    def test_binary_is_hardened_and_stripped(self):
-        program = os.path.join(self.root, FILES["program"])
+    def check_hardened(self, program):
         # Control-flow marking is left out: on Debian 12 the C library's start files carry none,
         # so no program linked there gets it.
         result = run(["hardening-check", "--nocfprotection", "--verbose", program])
@@ -99,13 +100,22 @@ class PackageTest(unittest.TestCase):
             self.assertEqual(fortified.returncode, 0, fortified.stdout)
         else:
             self.assertEqual(result.returncode, 0, report)
-        # The program was compiled with fortified libc calls, as Debian's flags ask.
-        with open(os.path.join(self.build, "app/CMakeFiles/fmc.dir/flags.make")) as f:
-            self.assertIn("-D_FORTIFY_SOURCE=", f.read())
-        sections = run(["readelf", "--section-headers", "--wide", program], check=True).stdout
-        self.assertNotIn(".symtab", sections)
-        self.assertNotIn(".debug_info", sections)
-        self.assertNotIn(".comment", sections)
+
+    def test_binary_is_hardened_and_stripped(self):
+        for name in ("program", "converter"):
+            with self.subTest(name):
+                self.check_hardened(os.path.join(self.root, FILES[name]))
+        # The programs were compiled with fortified libc calls, as Debian's flags ask.
+        for flags in ("app/CMakeFiles/fmc.dir/flags.make",
+                      "convert/CMakeFiles/fmc-convert.dir/flags.make"):
+            with open(os.path.join(self.build, flags)) as f:
+                self.assertIn("-D_FORTIFY_SOURCE=", f.read())
+        for name in ("program", "converter"):
+            program = os.path.join(self.root, FILES[name])
+            sections = run(["readelf", "--section-headers", "--wide", program], check=True).stdout
+            self.assertNotIn(".symtab", sections)
+            self.assertNotIn(".debug_info", sections)
+            self.assertNotIn(".comment", sections)
 
     def test_control_fields(self):
         self.assertEqual(self.field("Package"), "fmc")

@@ -1,0 +1,205 @@
+#include "CellReading.h"
+
+#include "DecimalNumber.h"
+
+#include <limits>
+
+namespace fmc::convert {
+
+namespace {
+
+// The Greek capital omega and the ohm sign, in UTF-8.
+constexpr std::string_view Omega = "\xCE\xA9";
+constexpr std::string_view OhmSign = "\xE2\x84\xA6";
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase) {
+    if (text.size() != lowerCase.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (lower(text[i]) != lowerCase[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isOhm(std::string_view text) {
+    return text == Omega || text == OhmSign || equalsIgnoringCase(text, "ohm") ||
+           equalsIgnoringCase(text, "ohms");
+}
+
+// Reads a number at the start of a trimmed cell; the rest after blanks, which may be a unit, goes
+// to `rest`. Nothing when the cell does not begin with a number, or the number runs on into
+// something that cannot begin a unit (a letter, or a non-ASCII sign such as "Ω" or "°"): a digit
+// group such as "2 800", a second decimal mark, a quotation mark.
+std::optional<DecimalNumber> readNumber(std::string_view cell, bool commaIsDecimal,
+                                        std::string_view& rest) {
+    const auto read = DecimalNumber::ReadPrefix(cell, commaIsDecimal);
+    if (!read) {
+        return std::nullopt;
+    }
+    rest = TrimBlanks(cell.substr(read->length));
+    if (!rest.empty()) {
+        const auto c = static_cast<unsigned char>(rest.front());
+        const bool unitStart = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+        if (!unitStart) {
+            return std::nullopt;
+        }
+    }
+    return read->number;
+}
+
+} // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::optional<int> ResistanceUnitExponent(std::string_view unit) {
+    if (unit.empty()) {
+        return std::nullopt;
+    }
+    int exponent = 0;
+    switch (unit.front()) {
+    case 'k':
+    case 'K':
+        exponent = 0;
+        break;
+    case 'M':
+        exponent = 3;
+        break;
+    case 'G':
+        exponent = 6;
+        break;
+    default:
+        if (isOhm(unit)) {
+            return -3;
+        }
+        return std::nullopt;
+    }
+    const std::string_view after = unit.substr(1);
+    if (after.empty() || isOhm(after)) {
+        return exponent;
+    }
+    return std::nullopt;
+}
+
+bool IsCelsiusUnit(std::string_view unit) {
+    return unit == "\xC2\xB0"
+                   "C" || // degree sign
+           unit == "\xC2\xBA"
+                   "C" || // masculine ordinal indicator, typed for a degree sign
+           unit == "C" ||
+           unit == "\xE2\x84\x83" || // degree Celsius sign
+           unit == "degC";
+}
+
+CellValue<std::int32_t> ReadResistance(std::string_view cell, bool commaIsDecimal,
+                                       int bareUnitExponent) {
+    cell = TrimBlanks(cell);
+    if (cell.empty()) {
+        return {0, RowProblem::ResistanceMissing};
+    }
+    std::string_view rest;
+    const auto number = readNumber(cell, commaIsDecimal, rest);
+    if (!number) {
+        return {0, RowProblem::ResistanceNotNumber};
+    }
+    int exponent = bareUnitExponent;
+    if (!rest.empty()) {
+        const auto unit = ResistanceUnitExponent(rest);
+        if (!unit) {
+            return {0, RowProblem::ResistanceUnit};
+        }
+        exponent = *unit;
+    }
+    if (number->Negative()) {
+        return {0, RowProblem::ResistanceNegative};
+    }
+    const auto kiloOhms = number->RoundedTimesPowerOfTen(exponent);
+    if (!kiloOhms || *kiloOhms > std::numeric_limits<std::int32_t>::max()) {
+        return {0, RowProblem::ResistanceTooLarge};
+    }
+    return {static_cast<std::int32_t>(*kiloOhms), RowProblem::None};
+}
+
+CellValue<std::int32_t> ReadTemperature(std::string_view cell, bool commaIsDecimal) {
+    cell = TrimBlanks(cell);
+    if (cell.empty()) {
+        return {0, RowProblem::TemperatureMissing};
+    }
+    std::string_view rest;
+    const auto number = readNumber(cell, commaIsDecimal, rest);
+    if (!number || !(rest.empty() || IsCelsiusUnit(rest))) {
+        return {0, RowProblem::TemperatureNotNumber};
+    }
+    const auto degrees = number->RoundedTimesPowerOfTen(0);
+    if (!degrees || *degrees < std::numeric_limits<std::int32_t>::min() ||
+        *degrees > std::numeric_limits<std::int32_t>::max()) {
+        return {0, RowProblem::TemperatureOutOfRange};
+    }
+    return {static_cast<std::int32_t>(*degrees), RowProblem::None};
+}
+
+CellValue<std::uint8_t> ReadType(std::string_view cell) {
+    cell = TrimBlanks(cell);
+    if (cell.empty()) {
+        return {0, RowProblem::TypeMissing};
+    }
+    if (equalsIgnoringCase(cell, "emc")) {
+        return {0, RowProblem::None};
+    }
+    if (cell.size() == 1 && cell[0] >= '1' && cell[0] <= '4') {
+        return {static_cast<std::uint8_t>(cell[0] - '0'), RowProblem::None};
+    }
+    return {0, RowProblem::TypeUnknown};
+}
+
+std::int16_t DefaultCoefficient(std::uint8_t type) {
+    return type == 0 ? std::int16_t{65} : std::int16_t{0};
+}
+
+RowProblem CoefficientProblem(std::uint8_t type, std::int64_t hundredths) {
+    if (type == 0) {
+        return hundredths < EmcCoefficientMin || hundredths > EmcCoefficientMax
+                   ? RowProblem::CoefficientRangeEmc
+                   : RowProblem::None;
+    }
+    return hundredths < GroupCoefficientMin || hundredths > GroupCoefficientMax
+               ? RowProblem::CoefficientRangeGroup
+               : RowProblem::None;
+}
+
+CellValue<std::int16_t> ReadCoefficient(std::string_view cell, bool commaIsDecimal,
+                                        std::uint8_t type) {
+    cell = TrimBlanks(cell);
+    std::string_view rest;
+    const auto number = readNumber(cell, commaIsDecimal, rest);
+    if (!number || !rest.empty()) {
+        return {0, RowProblem::CoefficientNotNumber};
+    }
+    if (!number->IsWholeTimesPowerOfTen(2)) {
+        return {0, RowProblem::CoefficientDecimals};
+    }
+    const auto hundredths = number->RoundedTimesPowerOfTen(2);
+    const RowProblem problem = CoefficientProblem(
+        type, hundredths ? *hundredths : std::numeric_limits<std::int64_t>::max());
+    if (problem != RowProblem::None) {
+        return {0, problem};
+    }
+    return {static_cast<std::int16_t>(*hundredths), RowProblem::None};
+}
+
+} // namespace fmc::convert

@@ -1,0 +1,61 @@
+#pragma once
+// The values of one row of a log, read from the texts of its cells: the resistance with its unit,
+// the temperature, the calibration type and the temperature coefficient, in the units of the
+// moisture model. A cell that cannot be read gives the reason instead of a value.
+
+#include "RowProblem.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace fmc::convert {
+
+template <class T> struct CellValue {
+    T value{};
+    RowProblem problem = RowProblem::None;
+};
+
+// The text without leading and trailing spaces and tabs.
+std::string_view TrimBlanks(std::string_view text);
+
+// The power of ten that turns a value in a resistance unit into kilo-ohms: 0 for "k", "K", "kΩ",
+// "kOhm"; 3 for "M..."; 6 for "G..."; -3 for "Ω" or "Ohm" alone ("ohm" in any case, also "ohms";
+// "Ω" as the Greek capital omega or the ohm sign). Nothing for any other text, an empty one
+// included.
+std::optional<int> ResistanceUnitExponent(std::string_view unit);
+
+// Whether a text names degrees Celsius: "°C", "ºC", "C", "℃" or "degC".
+bool IsCelsiusUnit(std::string_view unit);
+
+// A resistance in whole kilo-ohms (rounded, halves to even) from a number with an optional unit
+// ("2800k", "2,8 M", "2.8MΩ", "15 G", "470 kOhm"). A number without a unit is taken in the unit
+// 10^bareUnitExponent kilo-ohms. commaIsDecimal: a comma is a decimal mark too.
+CellValue<std::int32_t> ReadResistance(std::string_view cell, bool commaIsDecimal,
+                                       int bareUnitExponent);
+
+// A temperature in whole degrees Celsius (rounded, halves to even), optionally followed by a
+// Celsius unit.
+CellValue<std::int32_t> ReadTemperature(std::string_view cell, bool commaIsDecimal);
+
+// A calibration type: "EMC" (in any case) is 0, "1" to "4" the wood groups.
+CellValue<std::uint8_t> ReadType(std::string_view cell);
+
+// The coefficient steps that the window allows for a calibration type, in hundredths.
+inline constexpr std::int16_t EmcCoefficientMin = 0;
+inline constexpr std::int16_t EmcCoefficientMax = 255;
+inline constexpr std::int16_t GroupCoefficientMin = -128;
+inline constexpr std::int16_t GroupCoefficientMax = 127;
+
+// The coefficient the window sets when a type is chosen: 0.65 for EMC, 0.00 for the wood groups.
+std::int16_t DefaultCoefficient(std::uint8_t type);
+
+// None when a coefficient in hundredths lies within the range of the type, else the range problem.
+RowProblem CoefficientProblem(std::uint8_t type, std::int64_t hundredths);
+
+// A temperature coefficient in hundredths ("0.65" is 65) with at most two decimals, within the
+// range of the type.
+CellValue<std::int16_t> ReadCoefficient(std::string_view cell, bool commaIsDecimal,
+                                        std::uint8_t type);
+
+} // namespace fmc::convert

@@ -1,0 +1,180 @@
+#include "CommandLine.h"
+
+#include "CellReading.h"
+
+namespace fmc::convert {
+
+namespace {
+
+// An option's value: "--name value" or "--name=value"; `at` moves past what was taken.
+struct OptionValue {
+    bool found = false;   // the argument is this option
+    bool missing = false; // ... but its value is not there
+    std::string_view value;
+};
+
+OptionValue valueOf(const std::vector<std::string_view>& arguments, std::size_t& at,
+                    std::string_view shortName, std::string_view longName) {
+    const std::string_view argument = arguments[at];
+    OptionValue result;
+    if (argument == longName || (!shortName.empty() && argument == shortName)) {
+        result.found = true;
+        if (at + 1 < arguments.size()) {
+            result.value = arguments[++at];
+        } else {
+            result.missing = true;
+        }
+    } else if (argument.size() > longName.size() && argument.starts_with(longName) &&
+               argument[longName.size()] == '=') {
+        result.found = true;
+        result.value = argument.substr(longName.size() + 1);
+    }
+    return result;
+}
+
+ParsedCommandLine wrong(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
+    CommandLine line;
+    bool inputGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string_view argument = arguments[at];
+        const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
+        if (!isOption) {
+            if (inputGiven) {
+                return wrong("samo jedan ulaz, a dat je i \"" + std::string(argument) + "\"");
+            }
+            line.input = argument;
+            inputGiven = true;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            line.version = true;
+            continue;
+        }
+        if (argument == "-q" || argument == "--quiet") {
+            line.quiet = true;
+            continue;
+        }
+        const std::string name(argument.substr(0, argument.find('=')));
+        if (const auto output = valueOf(arguments, at, "-o", "--output"); output.found) {
+            if (output.missing) {
+                return wrong("opciji " + name + " nedostaje vrednost");
+            }
+            if (output.value.empty()) {
+                return wrong("opciji --output nedostaje ime datoteke");
+            }
+            line.output = std::string(output.value);
+        } else if (const auto separator = valueOf(arguments, at, "-s", "--separator");
+                   separator.found) {
+            if (separator.missing) {
+                return wrong("opciji " + name + " nedostaje vrednost");
+            }
+            if (separator.value == "," || separator.value == ";") {
+                line.convert.separator = separator.value.front();
+            } else if (separator.value == "tab" || separator.value == "\t") {
+                line.convert.separator = '\t';
+            } else {
+                return wrong("razdvajač može biti , ; ili tab, a ne \"" +
+                             std::string(separator.value) + "\"");
+            }
+        } else if (const auto type = valueOf(arguments, at, "", "--type"); type.found) {
+            if (type.missing) {
+                return wrong("opciji " + name + " nedostaje vrednost");
+            }
+            const auto read = ReadType(type.value);
+            if (read.problem != RowProblem::None) {
+                return wrong("tip može biti EMC, 1, 2, 3 ili 4, a ne \"" + std::string(type.value) +
+                             "\"");
+            }
+            line.convert.type = read.value;
+        } else if (const auto temperature = valueOf(arguments, at, "", "--temperature");
+                   temperature.found) {
+            if (temperature.missing) {
+                return wrong("opciji " + name + " nedostaje vrednost");
+            }
+            const auto read = ReadTemperature(temperature.value, true);
+            if (read.problem != RowProblem::None) {
+                return wrong("temperatura mora biti broj (°C), a ne \"" +
+                             std::string(temperature.value) + "\"");
+            }
+            line.convert.temperature = read.value;
+        } else if (const auto coefficient = valueOf(arguments, at, "", "--coefficient");
+                   coefficient.found) {
+            if (coefficient.missing) {
+                return wrong("opciji " + name + " nedostaje vrednost");
+            }
+            // Within the range of either kind of type here; against the range of the row's type
+            // when it is used.
+            const auto asEmc = ReadCoefficient(coefficient.value, true, 0);
+            const auto asGroup = ReadCoefficient(coefficient.value, true, 1);
+            if (asEmc.problem != RowProblem::None && asGroup.problem != RowProblem::None) {
+                return wrong("koeficijent mora biti broj sa najviše dve decimale, od -1.28 do "
+                             "2.55, a ne \"" +
+                             std::string(coefficient.value) + "\"");
+            }
+            line.convert.coefficient =
+                asEmc.problem == RowProblem::None ? asEmc.value : asGroup.value;
+        } else {
+            return wrong("nepoznata opcija \"" + name + "\"");
+        }
+    }
+    if (line.convert.type && line.convert.coefficient &&
+        CoefficientProblem(*line.convert.type, *line.convert.coefficient) != RowProblem::None) {
+        return wrong(*line.convert.type == 0
+                         ? "koeficijent za EMC mora biti od 0.00 do 2.55"
+                         : "koeficijent za grupu drveta mora biti od -1.28 do 1.27");
+    }
+    return {line, {}};
+}
+
+std::string_view UsageText() {
+    return R"usage(Upotreba: fmc-convert [OPCIJE] [ULAZ]
+
+Pretvara zapis otpora izmerenih kroz drvo (CSV sa redom zaglavlja) u vlagu
+drveta. Čita ULAZ (bez imena ili "-": standardni ulaz) i piše svaki red
+nepromenjen i na svom mestu, sa dve kolone više: vlaga (jedna decimala) i
+napomena (prazna, "ispod opsega", "iznad opsega" ili zašto red nije
+pretvoren).
+
+Kolone se nalaze po imenu u zaglavlju (velika i mala slova svejedno; jedinica
+u zagradi sme da stoji iza imena, npr. "Otpor (MΩ)"):
+  otpor, otpornost, resistance   broj sa jedinicom (2800k, 2,8 M, 2.8MΩ,
+                                 15 G, 470 kOhm); broj bez jedinice je u kΩ
+  temp, temperatura, temperature temperatura drveta u °C
+  tip, type                      EMC ili grupa drveta 1, 2, 3, 4
+  koef, koeficijent, coef, coefficient
+                                 temperaturni koeficijent, npr. 0.65
+Razdvajač polja (, ; ili tab) se prepoznaje; gde nije zarez, decimalni zarez
+je dozvoljen. Vlaga se piše sa decimalnim zarezom kad je razdvajač ";".
+
+Opcije:
+  -o, --output DATOTEKA  piše u DATOTEKU, koja se pojavi tek kad je gotova
+  -s, --separator ZNAK   razdvajač polja: , ; ili tab
+      --type TIP         tip gde ga red nema: EMC, 1, 2, 3 ili 4
+      --temperature T    temperatura u °C gde je red nema
+      --coefficient K    koeficijent gde ga red nema (inače 0.65 za EMC,
+                         0.00 za grupe drveta)
+  -q, --quiet            bez prikaza napretka i bez zbira kad je sve pretvoreno
+  -h, --help             ovo uputstvo
+      --version          verzija programa
+
+Izlazni kod: 0 kad su svi redovi pretvoreni, 2 kad neki nisu, 1 kad ulaz ne
+može da se pročita ili su opcije pogrešne.
+)usage";
+}
+
+} // namespace fmc::convert

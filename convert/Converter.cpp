@@ -1,0 +1,357 @@
+#include "Converter.h"
+
+#include "CellReading.h"
+#include "Moisture.h"
+#include "ReliableBand.h"
+
+#include <algorithm>
+#include <array>
+
+namespace fmc::convert {
+
+namespace {
+
+using Role = HeaderColumns::Role;
+
+// The byte-order mark that some programs write at the start of a UTF-8 file.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Converted bytes are handed to the sink in pieces of about this size.
+constexpr std::size_t FlushSize = 256 * 1024;
+
+// Rows after the header that the separator is tried on.
+constexpr std::size_t SampleRows = 20;
+
+// Header fields that are looked at; a column further right is not found.
+constexpr std::size_t MaxHeaderFields = 256;
+
+// Slots of the captured cells of a data row.
+constexpr std::array<Role, 4> CapturedRoles = {Role::Resistance, Role::Temperature, Role::Type,
+                                               Role::Coefficient};
+
+// Reads the header row and the rows after it, as one separator splits them.
+class HeaderProbe : public RowReader::Handler {
+public:
+    void RecordBytes(std::string_view) override {}
+    void RecordEnd(const RowReader& reader, std::string_view) override {
+        const auto& record = reader.LastRecord();
+        if (record.empty) {
+            return;
+        }
+        if (!headerFound) {
+            headerFound = true;
+            fieldCount = record.fieldCount;
+            for (std::size_t i = 0; i < std::min(fieldCount, MaxHeaderFields); ++i) {
+                fields.emplace_back(reader.Captured(i).Text());
+            }
+        } else if (sampled < SampleRows) {
+            ++sampled;
+            if (record.fieldCount == fieldCount) {
+                ++alike;
+            }
+        }
+    }
+
+    bool headerFound = false;
+    std::size_t fieldCount = 0;
+    std::vector<std::string> fields;
+    std::size_t sampled = 0;
+    std::size_t alike = 0; // sampled rows with as many fields as the header
+};
+
+std::vector<int> allFieldsCaptured() {
+    std::vector<int> slots(MaxHeaderFields);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        slots[i] = static_cast<int>(i);
+    }
+    return slots;
+}
+
+// The beginning of a text for a message: printable ASCII and UTF-8, other bytes as "?".
+std::string excerpt(std::string_view text) {
+    constexpr std::size_t Length = 40;
+    const auto end = text.find_first_of("\r\n");
+    std::string shown;
+    for (const char c : text.substr(0, std::min(end, Length))) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte >= 0x20 && byte != 0x7F ? c : '?';
+    }
+    if (std::min(end, text.size()) > Length) {
+        shown += "...";
+    }
+    return shown;
+}
+
+bool onlyBlanksAndLineBreaks(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
+Converter::Converter(ConvertOptions options, OutputSink& sink)
+    : options_(std::move(options)), sink_(sink) {}
+
+Converter::~Converter() {
+    if (callersFormat_) {
+        SetNumberFormat(*callersFormat_);
+    }
+}
+
+std::optional<char> Converter::Separator() const {
+    if (!reader_) {
+        return std::nullopt;
+    }
+    return separator_;
+}
+
+bool Converter::refuse(std::string problem) {
+    problem_ = std::move(problem);
+    held_.clear();
+    out_.clear();
+    return false;
+}
+
+bool Converter::Feed(std::string_view bytes) {
+    if (!problem_.empty()) {
+        return false;
+    }
+    if (reader_) {
+        reader_->Feed(bytes, *this);
+        flushIfFull();
+        return true;
+    }
+    held_.append(bytes);
+    if (held_.size() < ByteOrderMark.size()) {
+        return true; // too short to tell whether it starts with a byte-order mark
+    }
+    const std::size_t mark = held_.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    if (held_.size() - mark >= options_.detectionWindow) {
+        return start(false);
+    }
+    return true;
+}
+
+bool Converter::Finish() {
+    if (!problem_.empty()) {
+        return false;
+    }
+    if (!reader_ && !start(true)) {
+        return false;
+    }
+    reader_->Finish(*this);
+    if (!out_.empty()) {
+        sink_.Write(out_);
+        out_.clear();
+    }
+    return true;
+}
+
+bool Converter::start(bool atEnd) {
+    const bool mark = std::string_view(held_).starts_with(ByteOrderMark);
+    const std::string_view input = std::string_view(held_).substr(mark ? ByteOrderMark.size() : 0);
+    const std::string_view window = input.substr(0, options_.detectionWindow);
+    const bool wholeInput = atEnd && window.size() == input.size();
+
+    std::vector<char> candidates = {',', ';', '\t'};
+    if (options_.separator) {
+        candidates = {*options_.separator};
+    }
+    // The best separator: one that gives a header with a resistance column, then the most sampled
+    // rows shaped like the header, then the most header fields; on a tie the earlier candidate.
+    std::optional<char> best;
+    HeaderProbe bestProbe;
+    for (const char candidate : candidates) {
+        RowReader probeReader(candidate, allFieldsCaptured(), MaxHeaderFields);
+        HeaderProbe probe;
+        probeReader.Feed(window, probe);
+        if (wholeInput) {
+            probeReader.Finish(probe);
+        }
+        if (!probe.headerFound || !HeaderColumns::Find(probe.fields).Recognised()) {
+            continue;
+        }
+        if (!best || probe.alike > bestProbe.alike ||
+            (probe.alike == bestProbe.alike && probe.fieldCount > bestProbe.fieldCount)) {
+            best = candidate;
+            bestProbe = std::move(probe);
+        }
+    }
+
+    const std::string looked = " (tražene kolone: " + HeaderColumns::NamesLookedFor() + ")";
+    if (!best) {
+        if (onlyBlanksAndLineBreaks(window)) {
+            return refuse("ulaz je prazan, nema zaglavlja" + looked);
+        }
+        return refuse(
+            "nije pronađeno zaglavlje" + looked + "; prvi red: \"" +
+            excerpt(window.substr(std::min(window.find_first_not_of("\r\n"), window.size()))) +
+            "\"");
+    }
+    header_ = HeaderColumns::Find(bestProbe.fields);
+    if (!header_.Problem().empty()) {
+        return refuse(header_.Problem());
+    }
+    if (!header_.Column(Role::Temperature) && !options_.temperature) {
+        return refuse("nema kolone temperature (temp/temperatura/temperature), a nije data ni "
+                      "opcija --temperature");
+    }
+    if (!header_.Column(Role::Type) && !options_.type) {
+        return refuse("nema kolone tipa (tip/type), a nije data ni opcija --type");
+    }
+
+    separator_ = *best;
+    commaIsDecimal_ = separator_ != ',';
+    std::vector<int> slotOfField;
+    for (std::size_t slot = 0; slot < CapturedRoles.size(); ++slot) {
+        if (const auto column = header_.Column(CapturedRoles[slot])) {
+            hasColumn_[slot] = true;
+            if (slotOfField.size() <= *column) {
+                slotOfField.resize(*column + 1, -1);
+            }
+            slotOfField[*column] = static_cast<int>(slot);
+        }
+    }
+    reader_ = std::make_unique<RowReader>(separator_, std::move(slotOfField), bestProbe.fieldCount);
+
+    // The moisture is written with a decimal comma where the fields are separated by ";".
+    callersFormat_ = GetNumberFormat();
+    NumberFormat format = *callersFormat_;
+    format.decimalSeparator = separator_ == ';' ? ',' : '.';
+    SetNumberFormat(format);
+
+    if (mark) {
+        out_.append(ByteOrderMark);
+    }
+    std::string held = std::move(held_);
+    held_ = std::string();
+    reader_->Feed(std::string_view(held).substr(mark ? ByteOrderMark.size() : 0), *this);
+    flushIfFull();
+    return true;
+}
+
+void Converter::flushIfFull() {
+    if (out_.size() >= FlushSize) {
+        sink_.Write(out_);
+        out_.clear();
+    }
+}
+
+void Converter::RecordBytes(std::string_view bytes) {
+    out_.append(bytes);
+    flushIfFull();
+}
+
+void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
+    if (lineBreak.empty()) {
+        lineBreak = lineBreak_.empty() ? std::string_view("\n") : std::string_view(lineBreak_);
+    } else if (lineBreak_.empty()) {
+        lineBreak_ = lineBreak;
+    }
+    const auto& record = reader.LastRecord();
+    if (record.empty) {
+        out_.append(lineBreak);
+        return;
+    }
+    if (record.unclosedQuote) {
+        out_ += '"'; // so that the added columns are read as columns
+    }
+    if (!headerDone_) {
+        headerDone_ = true;
+        out_ += separator_;
+        out_.append(MoistureColumnName);
+        out_ += separator_;
+        out_.append(NoteColumnName);
+    } else {
+        writeRow(reader);
+    }
+    out_.append(lineBreak);
+}
+
+void Converter::writeRow(const RowReader& reader) {
+    const auto& record = reader.LastRecord();
+    ++stats_.rows;
+
+    // The text of a captured cell (empty where the log has no such column); a cell too long to
+    // keep reads as no number.
+    const auto cell = [this, &reader](std::size_t slot) -> std::string_view {
+        if (!hasColumn_[slot]) {
+            return {};
+        }
+        const auto& captured = reader.Captured(slot);
+        return captured.tooLong ? std::string_view("?") : captured.Text();
+    };
+    const auto present = [&cell](std::size_t slot) { return !TrimBlanks(cell(slot)).empty(); };
+
+    RowProblem problem = RowProblem::None;
+    std::int32_t resistance = 0;
+    std::int32_t temperature = 0;
+    std::uint8_t type = 0;
+    std::int16_t coefficient = 0;
+    if (record.unclosedQuote) {
+        problem = RowProblem::UnclosedQuote;
+    } else if (record.valuesBeyond) {
+        problem = RowProblem::ExtraFields;
+    }
+    if (problem == RowProblem::None) {
+        const auto read =
+            ReadResistance(cell(0), commaIsDecimal_, header_.ResistanceUnitExponent());
+        resistance = read.value;
+        problem = read.problem;
+    }
+    if (problem == RowProblem::None) {
+        if (present(1) || !options_.temperature) {
+            const auto read = ReadTemperature(cell(1), commaIsDecimal_);
+            temperature = read.value;
+            problem = read.problem;
+        } else {
+            temperature = *options_.temperature;
+        }
+    }
+    if (problem == RowProblem::None) {
+        if (present(2) || !options_.type) {
+            const auto read = ReadType(cell(2));
+            type = read.value;
+            problem = read.problem;
+        } else {
+            type = *options_.type;
+        }
+    }
+    if (problem == RowProblem::None) {
+        if (present(3)) {
+            const auto read = ReadCoefficient(cell(3), commaIsDecimal_, type);
+            coefficient = read.value;
+            problem = read.problem;
+        } else if (options_.coefficient) {
+            coefficient = *options_.coefficient;
+            problem = CoefficientProblem(type, coefficient);
+        } else {
+            coefficient = DefaultCoefficient(type);
+        }
+    }
+
+    out_ += separator_;
+    if (problem != RowProblem::None) {
+        ++stats_.failed;
+        if (stats_.firstFailedLines.size() < ConvertStats::FailedLinesKept) {
+            stats_.firstFailedLines.push_back(record.line);
+        }
+        out_ += separator_;
+        out_.append(ProblemNote(problem));
+        return;
+    }
+    const std::int32_t moisture = CalcMC(temperature, resistance, type, coefficient);
+    out_.append(HundredthsText(moisture, 1));
+    out_ += separator_;
+    switch (ReliableBand(moisture)) {
+    case BandPosition::Below:
+        out_.append(BelowBandNote);
+        break;
+    case BandPosition::Above:
+        out_.append(AboveBandNote);
+        break;
+    case BandPosition::Inside:
+        break;
+    }
+}
+
+} // namespace fmc::convert

@@ -1,0 +1,217 @@
+#include "RowReader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace fmc::convert {
+
+RowReader::RowReader(char separator, std::vector<int> slotOfField, std::size_t fieldsExpected)
+    : slotOfField_(std::move(slotOfField)), fieldsExpected_(fieldsExpected) {
+    classOf_.fill(Plain);
+    classOf_[static_cast<unsigned char>(separator)] = Separator;
+    separatorPattern_ = 0x0101010101010101u * static_cast<unsigned char>(separator);
+    classOf_[static_cast<unsigned char>('"')] = Quote;
+    classOf_[static_cast<unsigned char>('\n')] = LineFeed;
+    classOf_[static_cast<unsigned char>('\r')] = CarriageReturn;
+    startField();
+}
+
+void RowReader::startField() {
+    cell_ = nullptr;
+    if (fieldIndex_ < slotOfField_.size() && slotOfField_[fieldIndex_] >= 0) {
+        const auto slot = static_cast<std::size_t>(slotOfField_[fieldIndex_]);
+        if (slot >= cells_.size()) {
+            cells_.resize(slot + 1); // cells are made when first reached
+        }
+        cell_ = &cells_[slot];
+        filled_.push_back(slot);
+    }
+    fieldStart_ = true;
+}
+
+void RowReader::append(const char* bytes, std::size_t count) {
+    if (fieldIndex_ >= fieldsExpected_ && !valuesBeyond_) {
+        valuesBeyond_ =
+            std::any_of(bytes, bytes + count, [](char c) { return c != ' ' && c != '\t'; });
+    }
+    if (cell_ == nullptr) {
+        return;
+    }
+    const std::size_t room = cell_->bytes.size() - cell_->length;
+    if (count > room) {
+        cell_->tooLong = true;
+        count = room;
+    }
+    std::memcpy(cell_->bytes.data() + cell_->length, bytes, count);
+    cell_->length += count;
+}
+
+std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t size) const {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: a byte equal to one of the four marks has its high bit set in
+        // `found` (bytes above the first one may be marked wrongly; only the first one counts).
+        constexpr std::uint64_t Ones = 0x0101010101010101u;
+        constexpr std::uint64_t Highs = 0x8080808080808080u;
+        const auto equal = [](std::uint64_t word, std::uint64_t pattern) {
+            const std::uint64_t x = word ^ pattern;
+            return (x - Ones) & ~x & Highs;
+        };
+        for (; from + 8 <= size; from += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + from, 8);
+            const std::uint64_t found = equal(word, separatorPattern_) | equal(word, Ones * '"') |
+                                        equal(word, Ones * '\n') | equal(word, Ones * '\r');
+            if (found != 0) {
+                return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            }
+        }
+    }
+    while (from < size && classOf_[static_cast<unsigned char>(data[from])] == Plain) {
+        ++from;
+    }
+    return from;
+}
+
+const RowReader::Cell& RowReader::Captured(std::size_t slot) const {
+    static const Cell empty;
+    return slot < cells_.size() ? cells_[slot] : empty;
+}
+
+void RowReader::endField() {
+    ++fieldIndex_;
+    startField();
+}
+
+void RowReader::endRecord(Handler& handler, std::string_view lineBreak) {
+    record_.line = recordLine_;
+    record_.empty = recordBytes_ == 0;
+    record_.fieldCount = record_.empty ? 0 : fieldIndex_ + 1;
+    record_.unclosedQuote = inQuotes_ && !quoteSeen_;
+    record_.valuesBeyond = valuesBeyond_;
+    handler.RecordEnd(*this, lineBreak);
+
+    for (const std::size_t slot : filled_) {
+        cells_[slot].length = 0;
+        cells_[slot].tooLong = false;
+    }
+    filled_.clear();
+    fieldIndex_ = 0;
+    inQuotes_ = false;
+    quoteSeen_ = false;
+    valuesBeyond_ = false;
+    recordBytes_ = 0;
+    if (!lineBreak.empty()) {
+        ++line_;
+    }
+    recordLine_ = line_;
+    startField();
+}
+
+void RowReader::Feed(std::string_view bytes, Handler& handler) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    if (size == 0) {
+        return;
+    }
+    std::size_t i = 0;
+    if (pendingCr_) {
+        pendingCr_ = false;
+        if (data[0] == '\n') {
+            endRecord(handler, "\r\n");
+            i = 1;
+        } else {
+            endRecord(handler, "\r");
+        }
+    }
+    std::size_t recordFrom = i; // bytes of the current record in this piece not yet handed on
+    const auto handOn = [&](std::size_t end) {
+        if (end > recordFrom) {
+            handler.RecordBytes({data + recordFrom, end - recordFrom});
+            recordBytes_ += end - recordFrom;
+        }
+    };
+
+    while (i < size) {
+        const char c = data[i];
+        if (inQuotes_) {
+            if (quoteSeen_) {
+                quoteSeen_ = false;
+                if (c == '"') { // a doubled quotation mark: one of them is text
+                    append(data + i, 1);
+                    ++i;
+                    continue;
+                }
+                inQuotes_ = false; // the field's closing quotation mark; c is read outside quotes
+            } else {
+                // Up to the next quotation mark everything is text.
+                const char* end = static_cast<const char*>(std::memchr(data + i, '"', size - i));
+                const std::size_t stop =
+                    end == nullptr ? size : static_cast<std::size_t>(end - data);
+                line_ += static_cast<std::uint64_t>(std::count(data + i, data + stop, '\n'));
+                append(data + i, stop - i);
+                i = stop;
+                if (i < size) {
+                    quoteSeen_ = true;
+                    ++i;
+                }
+                continue;
+            }
+        }
+        switch (classOf_[static_cast<unsigned char>(c)]) {
+        case Plain: {
+            const std::size_t end = plainEnd(data, i + 1, size);
+            if (cell_ != nullptr || fieldIndex_ >= fieldsExpected_) {
+                append(data + i, end - i);
+            }
+            fieldStart_ = false;
+            i = end;
+            break;
+        }
+        case Separator:
+            endField();
+            ++i;
+            break;
+        case Quote:
+            if (fieldStart_) {
+                inQuotes_ = true;
+            } else {
+                append(data + i, 1);
+            }
+            fieldStart_ = false;
+            ++i;
+            break;
+        case LineFeed:
+            handOn(i);
+            endRecord(handler, "\n");
+            recordFrom = ++i;
+            break;
+        case CarriageReturn:
+            handOn(i);
+            if (i + 1 == size) {
+                pendingCr_ = true; // the next piece tells whether a LF follows
+                recordFrom = ++i;
+            } else if (data[i + 1] == '\n') {
+                endRecord(handler, "\r\n");
+                i += 2;
+                recordFrom = i;
+            } else {
+                endRecord(handler, "\r");
+                recordFrom = ++i;
+            }
+            break;
+        }
+    }
+    handOn(size);
+}
+
+void RowReader::Finish(Handler& handler) {
+    if (pendingCr_) {
+        pendingCr_ = false;
+        endRecord(handler, "\r");
+    } else if (recordBytes_ != 0) {
+        endRecord(handler, "");
+    }
+}
+
+} // namespace fmc::convert

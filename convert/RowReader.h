@@ -1,0 +1,102 @@
+#pragma once
+// Splits a CSV text into records and fields as it streams past (RFC 4180): a field that begins
+// with a quotation mark runs to the next lone quotation mark and may hold separators and line
+// breaks, a doubled quotation mark inside it stands for one. A record ends at a line break outside
+// quotes: LF, CR LF or a lone CR. Lenient where the standard is strict, as common readers are: a
+// quotation mark inside an unquoted field is text, and text after a closing quotation mark belongs
+// to the field.
+//
+// The reader keeps no record: it hands the bytes of each record on as they pass, unchanged and
+// without the line break, and keeps only the texts of the few fields it is asked to capture, each
+// up to a fixed length. Its memory does not depend on the input.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace fmc::convert {
+
+class RowReader {
+public:
+    // Bytes of a captured field that are kept; a longer field is marked as too long.
+    static constexpr std::size_t MaxCellLength = 128;
+
+    // The text of a captured field: with its quotes removed and doubled quotes made single.
+    struct Cell {
+        std::array<char, MaxCellLength> bytes{};
+        std::size_t length = 0;
+        bool tooLong = false;
+        std::string_view Text() const { return {bytes.data(), length}; }
+    };
+
+    // The record that has just ended.
+    struct Record {
+        std::uint64_t line = 1;     // the input's line where it begins, from 1
+        std::size_t fieldCount = 0; // 0 for an empty line
+        bool empty = true;          // no byte between its line breaks
+        bool unclosedQuote = false; // the input ended inside a quoted field
+        bool valuesBeyond = false;  // a field from the expected count on holds more than blanks
+    };
+
+    class Handler {
+    public:
+        // The next bytes of the current record, as read, without its line break.
+        virtual void RecordBytes(std::string_view bytes) = 0;
+        // The end of a record: its line break as read, or empty at the end of the input.
+        virtual void RecordEnd(const RowReader& reader, std::string_view lineBreak) = 0;
+
+    protected:
+        ~Handler() = default;
+    };
+
+    // Fields are split at `separator`. The field with index i is captured in slot slotOfField[i]
+    // (-1: not captured; fields beyond the vector are not captured). Fields from index
+    // `fieldsExpected` on are checked for values.
+    RowReader(char separator, std::vector<int> slotOfField, std::size_t fieldsExpected);
+
+    // The next bytes of the input, in any pieces.
+    void Feed(std::string_view bytes, Handler& handler);
+    // The end of the input: ends a last record that has no line break.
+    void Finish(Handler& handler);
+
+    // During RecordEnd: the record and its captured fields (empty for a field it does not have).
+    // Slots are those named in slotOfField.
+    const Record& LastRecord() const { return record_; }
+    const Cell& Captured(std::size_t slot) const;
+
+private:
+    enum ByteClass : std::uint8_t { Plain, Separator, Quote, LineFeed, CarriageReturn };
+
+    void append(const char* bytes, std::size_t count);
+    // Where a run of plain bytes that starts before `from` ends: at the first separator,
+    // quotation mark or line break from `from` on, or at `size`.
+    std::size_t plainEnd(const char* data, std::size_t from, std::size_t size) const;
+    void endField();
+    void endRecord(Handler& handler, std::string_view lineBreak);
+    void startField();
+
+    std::array<ByteClass, 256> classOf_{};
+    std::uint64_t separatorPattern_ = 0; // the separator in each byte
+    std::vector<int> slotOfField_;
+    std::size_t fieldsExpected_;
+    std::vector<Cell> cells_;
+    std::vector<std::size_t> filled_; // slots captured in the current record, to be emptied
+
+    // Where the reader stands.
+    std::size_t fieldIndex_ = 0;
+    Cell* cell_ = nullptr;   // where the current field is captured, if it is
+    bool fieldStart_ = true; // nothing of the current field read yet
+    bool inQuotes_ = false;  // inside a quoted field
+    bool quoteSeen_ =
+        false; // inside a quoted field, a quotation mark just read: closing or doubled
+    bool pendingCr_ = false; // a CR outside quotes ended the last piece: LF may follow
+    bool valuesBeyond_ = false;
+    std::uint64_t recordBytes_ = 0;
+    std::uint64_t line_ = 1;
+    std::uint64_t recordLine_ = 1;
+    Record record_;
+};
+
+} // namespace fmc::convert

@@ -1,0 +1,116 @@
+// fmc-convert: converts a log of resistance readings (CSV) into wood moisture, row by row.
+// Exit status: 0 when every row converted, 2 when some did not, 1 when the input could not be
+// read at all, the output could not be written, or the arguments are wrong.
+
+#include "CommandLine.h"
+#include "Converter.h"
+#include "FileInput.h"
+#include "OutputFile.h"
+#include "ProgressLine.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+namespace {
+
+using namespace fmc::convert;
+
+constexpr std::size_t ReadSize = 1024 * 1024;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "fmc-convert: %s\n", message.c_str());
+    return 1;
+}
+
+// One line on standard error: the rows read, and those that failed with their first lines.
+void summarise(const ConvertStats& stats) {
+    std::string text = "fmc-convert: pročitano redova: " + std::to_string(stats.rows);
+    if (stats.failed == 0) {
+        text += ", svi pretvoreni";
+    } else {
+        text += ", nije pretvoreno: " + std::to_string(stats.failed) + " (";
+        text += stats.failed == 1 ? "linija " : "linije ";
+        for (std::size_t i = 0; i < stats.firstFailedLines.size(); ++i) {
+            text += (i == 0 ? "" : ", ") + std::to_string(stats.firstFailedLines[i]);
+        }
+        if (stats.failed > stats.firstFailedLines.size()) {
+            text += ", ...";
+        }
+        text += ")";
+    }
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    SetConsoleOutputCP(CP_UTF8); // the messages are UTF-8 (Serbian Latin letters)
+#endif
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto parsed = ParseCommandLine(arguments);
+    if (!parsed.commandLine) {
+        return fail(parsed.error + " (fmc-convert --help)");
+    }
+    const CommandLine& line = *parsed.commandLine;
+    if (line.help) {
+        std::fputs(UsageText().data(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("fmc-convert %s\n", FMC_VERSION);
+        return 0;
+    }
+
+    FileInput input(line.input);
+    if (!input.IsOpen()) {
+        return fail("ne mogu da otvorim ulaz \"" + line.input + "\": " + input.Error());
+    }
+    OutputFile output(line.output);
+    if (!output.IsOpen()) {
+        return fail("ne mogu da otvorim izlaz \"" + line.output.value_or("-") +
+                    "\": " + output.Error());
+    }
+
+    Converter converter(line.convert, output);
+    ProgressLine progress(!line.quiet && ProgressLine::StandardErrorIsTerminal(), input.Size());
+    std::vector<char> buffer(ReadSize);
+    std::uint64_t bytesRead = 0;
+    bool accepted = true;
+    while (const std::size_t size = input.Read(buffer.data(), buffer.size())) {
+        bytesRead += size;
+        accepted = converter.Feed({buffer.data(), size});
+        if (!accepted || output.Failed()) {
+            break;
+        }
+        progress.Update(bytesRead, converter.Stats().rows);
+    }
+    progress.Clear();
+
+    if (!accepted) {
+        return fail(converter.Problem());
+    }
+    if (input.Failed()) {
+        return fail("greška pri čitanju ulaza \"" + line.input + "\"");
+    }
+    if (!output.Failed() && !converter.Finish()) {
+        return fail(converter.Problem());
+    }
+    if (!output.Commit()) {
+        return fail("greška pri pisanju izlaza \"" + line.output.value_or("-") +
+                    "\": " + output.Error());
+    }
+    const auto& stats = converter.Stats();
+    if (!line.quiet || stats.failed != 0) {
+        summarise(stats);
+    }
+    return stats.failed == 0 ? 0 : 2;
+}

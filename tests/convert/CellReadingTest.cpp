@@ -1,0 +1,216 @@
+// The values read from the cells of a log: units, decimal marks, rounding, and the reasons for
+// cells that cannot be read.
+#include "CellReading.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+
+using namespace fmc::convert;
+
+namespace {
+
+struct ResistanceCase {
+    std::string_view cell;
+    bool commaIsDecimal;
+    std::int32_t kiloOhms;
+    RowProblem problem;
+};
+
+} // namespace
+
+TEST(ReadResistance, UnitsDecimalMarksAndRounding) {
+    const ResistanceCase cases[] = {
+        // The units a meter or a person writes, with and without a blank.
+        {"2800k", true, 2800, RowProblem::None},
+        {"2800 K", true, 2800, RowProblem::None},
+        {"2,8 M", true, 2800, RowProblem::None},
+        {"2.8MΩ", true, 2800, RowProblem::None},
+        {"2.8 M\xE2\x84\xA6", true, 2800, RowProblem::None}, // the ohm sign, not omega
+        {"15 G", true, 15000000, RowProblem::None},
+        {"470 kOhm", true, 470, RowProblem::None},
+        {"470 kohms", true, 470, RowProblem::None},
+        {"1.5 GOhm", true, 1500000, RowProblem::None},
+        {"2800000 Ω", true, 2800, RowProblem::None},
+        {"2800000 ohm", true, 2800, RowProblem::None},
+        {"  2800  ", true, 2800, RowProblem::None},            // a bare number is in kilo-ohms
+        {"+2.80000000E+06 Ohm", true, 2800, RowProblem::None}, // as a logging multimeter writes
+        {"2.8e3", true, 2800, RowProblem::None},
+        {".5M", true, 500, RowProblem::None},
+        {"0", true, 0, RowProblem::None},
+        {"-0", true, 0, RowProblem::None},
+        {"2147483647", true, 2147483647, RowProblem::None},
+        {"2147.483647 G", true, 2147483647, RowProblem::None},
+        // Whole kilo-ohms, halves to even.
+        {"2.5", true, 2, RowProblem::None},
+        {"3.5", true, 4, RowProblem::None},
+        {"2.5000001", true, 3, RowProblem::None},
+        {"2.4999999", true, 2, RowProblem::None},
+        {"0.5", true, 0, RowProblem::None},
+        {"1500 Ω", true, 2, RowProblem::None},
+        {"2500 Ω", true, 2, RowProblem::None},
+        {"0.0000001 M", true, 0, RowProblem::None},
+        {"1e-300", true, 0, RowProblem::None},
+        // A comma is a decimal mark only where it is no field separator.
+        {"2,8 M", false, 0, RowProblem::ResistanceNotNumber},
+        {"2,8", true, 3, RowProblem::None},
+        // Not numbers, or numbers that run on.
+        {"abc", true, 0, RowProblem::ResistanceNotNumber},
+        {"NaN", true, 0, RowProblem::ResistanceNotNumber},
+        {"inf", true, 0, RowProblem::ResistanceNotNumber},
+        {"-inf", true, 0, RowProblem::ResistanceNotNumber},
+        {"M", true, 0, RowProblem::ResistanceNotNumber},
+        {".", true, 0, RowProblem::ResistanceNotNumber},
+        {"2 800", true, 0, RowProblem::ResistanceNotNumber},
+        {"2.8.1", true, 0, RowProblem::ResistanceNotNumber},
+        {"2,8.1", true, 0, RowProblem::ResistanceNotNumber},
+        {"--5", true, 0, RowProblem::ResistanceNotNumber},
+        {"2.8 %", true, 0, RowProblem::ResistanceNotNumber},
+        {"1\"000", true, 0, RowProblem::ResistanceNotNumber},
+        // Units that are none, or not resistance units.
+        {"2.8 m", true, 0, RowProblem::ResistanceUnit}, // milli- or mega-? neither is taken
+        {"2.8 MV", true, 0, RowProblem::ResistanceUnit},
+        {"2.8 kΩx", true, 0, RowProblem::ResistanceUnit},
+        {"2.8e", true, 0, RowProblem::ResistanceUnit},
+        // Signs and sizes the model does not take.
+        {"-1", true, 0, RowProblem::ResistanceNegative},
+        {"-0.3", true, 0, RowProblem::ResistanceNegative}, // would round to zero
+        {"-2.8 M", true, 0, RowProblem::ResistanceNegative},
+        {"2147483648", true, 0, RowProblem::ResistanceTooLarge},
+        {"2147483647.5", true, 0, RowProblem::ResistanceTooLarge}, // rounds to 2^31
+        {"2147483647.4", true, 2147483647, RowProblem::None},
+        {"2148 G", true, 0, RowProblem::ResistanceTooLarge},
+        {"1e10", true, 0, RowProblem::ResistanceTooLarge},
+        {"1e999999999999", true, 0, RowProblem::ResistanceTooLarge},
+        {"99999999999999999999999999999999", true, 0, RowProblem::ResistanceTooLarge},
+        {"", true, 0, RowProblem::ResistanceMissing},
+        {"   ", true, 0, RowProblem::ResistanceMissing},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadResistance(c.cell, c.commaIsDecimal, 0);
+        EXPECT_EQ(read.problem, c.problem) << '"' << c.cell << '"';
+        if (c.problem == RowProblem::None) {
+            EXPECT_EQ(read.value, c.kiloOhms) << '"' << c.cell << '"';
+        }
+    }
+}
+
+TEST(ReadResistance, BareNumberInTheUnitOfTheHeader) {
+    EXPECT_EQ(ReadResistance("2.8", true, 3).value, 2800);      // header "(MΩ)"
+    EXPECT_EQ(ReadResistance("2800000", true, -3).value, 2800); // header "(Ohm)"
+    EXPECT_EQ(ReadResistance("2.8 k", true, 3).value, 3);       // a unit in the cell wins
+    EXPECT_EQ(ReadResistance("2.8", true, 6).value, 2800000);   // header "[G]"
+}
+
+TEST(ReadTemperature, WholeDegreesHalvesToEven) {
+    struct Case {
+        std::string_view cell;
+        bool commaIsDecimal;
+        std::int32_t degrees;
+        RowProblem problem;
+    };
+    const Case cases[] = {
+        {"20", true, 20, RowProblem::None},
+        {" -5 ", true, -5, RowProblem::None},
+        {"20.5", true, 20, RowProblem::None},
+        {"21.5", true, 22, RowProblem::None},
+        {"20,5", true, 20, RowProblem::None},
+        {"-20.5", true, -20, RowProblem::None},
+        {"-21.5", true, -22, RowProblem::None},
+        {"-0.4", true, 0, RowProblem::None},
+        {"19.51", true, 20, RowProblem::None},
+        // Digits far beyond those kept still decide a half.
+        {"20.50000000000000000000000001", true, 21, RowProblem::None},
+        {"20.50000000000000000000000000", true, 20, RowProblem::None},
+        {"21.49999999999999999999999999", true, 21, RowProblem::None},
+        {"0.00000000000000000000000000215e27", true, 2, RowProblem::None},
+        {"0.000000000000000000000000000025e30", true, 25, RowProblem::None},
+        {"000000000000000000000000000000000020", true, 20, RowProblem::None},
+        {"20 °C", true, 20, RowProblem::None},
+        {"20°C", true, 20, RowProblem::None},
+        {"20 ºC", true, 20, RowProblem::None},
+        {"20 ℃", true, 20, RowProblem::None},
+        {"20C", true, 20, RowProblem::None},
+        {"2147483647", true, 2147483647, RowProblem::None},
+        {"-2147483648", true, -2147483648, RowProblem::None},
+        {"20,5", false, 0, RowProblem::TemperatureNotNumber},
+        {"20 °F", true, 0, RowProblem::TemperatureNotNumber},
+        {"20 K", true, 0, RowProblem::TemperatureNotNumber},
+        {"warm", true, 0, RowProblem::TemperatureNotNumber},
+        {"nan", true, 0, RowProblem::TemperatureNotNumber},
+        {"2147483648", true, 0, RowProblem::TemperatureOutOfRange},
+        {"2147483647.5", true, 0, RowProblem::TemperatureOutOfRange},
+        {"-2147483648.5", true, -2147483648, RowProblem::None}, // halves to even
+        {"-2147483649", true, 0, RowProblem::TemperatureOutOfRange},
+        {"1e20", true, 0, RowProblem::TemperatureOutOfRange},
+        {"", true, 0, RowProblem::TemperatureMissing},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadTemperature(c.cell, c.commaIsDecimal);
+        EXPECT_EQ(read.problem, c.problem) << '"' << c.cell << '"';
+        if (c.problem == RowProblem::None) {
+            EXPECT_EQ(read.value, c.degrees) << '"' << c.cell << '"';
+        }
+    }
+}
+
+TEST(ReadType, EmcOrWoodGroup) {
+    struct Case {
+        std::string_view cell;
+        std::uint8_t type;
+        RowProblem problem;
+    };
+    const Case cases[] = {
+        {"EMC", 0, RowProblem::None},        {"emc", 0, RowProblem::None},
+        {" Emc ", 0, RowProblem::None},      {"1", 1, RowProblem::None},
+        {"4", 4, RowProblem::None},          {"0", 0, RowProblem::TypeUnknown},
+        {"5", 0, RowProblem::TypeUnknown},   {"01", 0, RowProblem::TypeUnknown},
+        {"1.0", 0, RowProblem::TypeUnknown}, {"EMC2", 0, RowProblem::TypeUnknown},
+        {"", 0, RowProblem::TypeMissing},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadType(c.cell);
+        EXPECT_EQ(read.problem, c.problem) << '"' << c.cell << '"';
+        EXPECT_EQ(read.value, c.type) << '"' << c.cell << '"';
+    }
+}
+
+TEST(ReadCoefficient, HundredthsWithinTheRangeOfTheType) {
+    struct Case {
+        std::string_view cell;
+        std::uint8_t type;
+        std::int16_t hundredths;
+        RowProblem problem;
+    };
+    const Case cases[] = {
+        {"0.65", 0, 65, RowProblem::None},
+        {"0,65", 0, 65, RowProblem::None},
+        {"0.650", 0, 65, RowProblem::None}, // trailing zeros are no decimals
+        {"2.55", 0, 255, RowProblem::None},
+        {"0", 0, 0, RowProblem::None},
+        {"2.56", 0, 0, RowProblem::CoefficientRangeEmc},
+        {"-0.01", 0, 0, RowProblem::CoefficientRangeEmc},
+        {"-1.28", 2, -128, RowProblem::None},
+        {"1.27", 3, 127, RowProblem::None},
+        {"1.28", 1, 0, RowProblem::CoefficientRangeGroup},
+        {"-1.29", 4, 0, RowProblem::CoefficientRangeGroup},
+        {"327.68", 4, 0, RowProblem::CoefficientRangeGroup}, // would wrap in 16 bits
+        {"1e30", 0, 0, RowProblem::CoefficientRangeEmc},
+        {"0.655", 0, 0, RowProblem::CoefficientDecimals},
+        {"0.65 %", 0, 0, RowProblem::CoefficientNotNumber},
+        {"x", 0, 0, RowProblem::CoefficientNotNumber},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadCoefficient(c.cell, true, c.type);
+        EXPECT_EQ(read.problem, c.problem) << '"' << c.cell << "\" type " << int{c.type};
+        EXPECT_EQ(read.value, c.hundredths) << '"' << c.cell << "\" type " << int{c.type};
+    }
+}
+
+TEST(DefaultCoefficient, AsTheWindowSetsIt) {
+    EXPECT_EQ(DefaultCoefficient(0), 65);
+    for (std::uint8_t type = 1; type <= 4; ++type) {
+        EXPECT_EQ(DefaultCoefficient(type), 0);
+    }
+}
