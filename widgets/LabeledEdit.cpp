@@ -1,7 +1,10 @@
 #include "LabeledEdit.h"
 
+#include "RemarkLook.h"
+
 #include <QEvent>
 #include <QFont>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -158,4 +161,34 @@ void LabeledEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange && label_) {
         label_->setEnabled(!testAttribute(Qt::WA_ForceDisabled));
     }
+    // A new palette (another theme) may have another background: the remark's colour follows.
+    if (event->type() == QEvent::PaletteChange && !remark_.isEmpty()) {
+        showRemarkColour();
+    }
+}
+
+void LabeledEdit::setRemark(const QString& remark) {
+    if (remark == remark_) {
+        return;
+    }
+    remark_ = remark;
+    setToolTip(remark);
+    setAccessibleDescription(remark);
+    setFont(RemarkFont(!remark.isEmpty()));
+    showRemarkColour();
+}
+
+// Without a remark the edit takes its whole palette from its parent again; with one, only the
+// text colour is its own, chosen against the background it has.
+void LabeledEdit::showRemarkColour() {
+    if (colouring_) {
+        return;
+    }
+    colouring_ = true;
+    QPalette own;
+    if (!remark_.isEmpty()) {
+        own.setColor(QPalette::Text, RemarkColour(palette().color(QPalette::Base)));
+    }
+    setPalette(own);
+    colouring_ = false;
 }

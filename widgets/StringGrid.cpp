@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "RemarkLook.h"
+
 #include <QEvent>
 #include <QHeaderView>
 
@@ -62,6 +64,20 @@ void StringGrid::SetCells(int column, int row, const QString& text) {
     }
 }
 
+// A cell outside the grid gets no remark.
+void StringGrid::SetRemark(int column, int row, const QString& remark) {
+    QTableWidgetItem* cell = item(row, column);
+    if (!cell) {
+        return;
+    }
+    const QVariant value = remark.isEmpty() ? QVariant() : QVariant(remark);
+    cell->setData(Qt::ToolTipRole, value);
+    // What Qt's accessible table cell reads as the cell's description.
+    cell->setData(Qt::AccessibleDescriptionRole, value);
+    cell->setData(Qt::FontRole, remark.isEmpty() ? QVariant() : QVariant(RemarkFont(true)));
+    styleCell(cell, row == 0 || column == 0);
+}
+
 void StringGrid::setHeaderText(Qt::Orientation orientation, int section, const QString& text) {
     const bool columns = orientation == Qt::Horizontal;
     QTableWidgetItem* header =
@@ -91,7 +107,7 @@ void StringGrid::completeCells() {
 }
 
 // No cell is editable. Fixed cells look like buttons (button face, window text) and cannot be
-// selected; the others can.
+// selected; the others can. A cell with a remark has the remark's colour on its background.
 void StringGrid::styleCell(QTableWidgetItem* cell, bool fixed) const {
     if (fixed) {
         cell->setFlags(Qt::ItemIsEnabled);
@@ -102,11 +118,15 @@ void StringGrid::styleCell(QTableWidgetItem* cell, bool fixed) const {
         cell->setData(Qt::BackgroundRole, QVariant());
         cell->setData(Qt::ForegroundRole, QVariant());
     }
+    if (!cell->toolTip().isEmpty()) {
+        const QPalette::ColorRole background = fixed ? QPalette::Button : QPalette::Base;
+        cell->setForeground(RemarkColour(palette().color(background)));
+    }
 }
 
 void StringGrid::changeEvent(QEvent* event) {
     QTableWidget::changeEvent(event);
-    // The fixed cells follow the system colours.
+    // The fixed cells and the remarks' colours follow the system colours.
     if (event->type() == QEvent::PaletteChange) {
         completeCells();
     }

@@ -16,6 +16,9 @@ public:
     // Column and row as in the grid (column first); every cell of the grid exists.
     QString Cells(int column, int row) const;
     void SetCells(int column, int row, const QString& text);
+    // A remark on a cell's value is its tooltip and accessible description, and draws the value
+    // in italics in the remark's colour (RemarkLook.h); an empty remark restores the normal look.
+    void SetRemark(int column, int row, const QString& remark);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -3,8 +3,10 @@
 #include "ui_UMC.h"
 
 #include "AccessibleInterfaces.h"
+#include "LabeledEdit.h"
 #include "Moisture.h"
 #include "NumberText.h"
+#include "ReliableBand.h"
 #include "ScreenPlace.h"
 
 #include <QComboBox>
@@ -45,6 +47,30 @@ QString toQString(const std::string& text) {
 void ShowOutput(QLineEdit* output, const QString& text) {
     output->setText(text);
     output->setCursorPosition(0);
+}
+
+// Why a moisture outside the band where resistance can tell is only a rough guide; empty inside
+// the band.
+QString BandRemark(fmc::BandPosition position) {
+    const int low = fmc::ReliableBandLow / 100;
+    const int high = fmc::ReliableBandHigh / 100;
+    const QString reliable =
+        QString::fromUtf8("Orijentaciono: merenje otporom je pouzdano od %1 do %2 % vlage.")
+            .arg(low)
+            .arg(high);
+    switch (position) {
+    case fmc::BandPosition::Below:
+        return reliable + QString::fromUtf8(" Ispod %1 % otpor drveta je toliko velik da ga "
+                                            "merač ne očitava stabilno.")
+                              .arg(low);
+    case fmc::BandPosition::Above:
+        return reliable + QString::fromUtf8(" Iznad %1 % vlakna su zasićena i otpor se skoro "
+                                            "ne menja sa vlagom.")
+                              .arg(high);
+    case fmc::BandPosition::Inside:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -162,20 +188,20 @@ void TFMC::CBoxTipChange() {
     ui->UDTCoef->setMax(range.max);
     ui->UDTCoef->setPosition(range.position);
     ShowOutput(ui->LEditTKoef, CoefficientText());
-    ShowOutput(ui->LEditMC, MCText(FOtpor));
+    ShowMoisture(MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::RGroupClick() {
     FOtpor = ReadOtpor();
-    ShowOutput(ui->LEditMC, MCText(FOtpor));
+    ShowMoisture(MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::LEditOtporChange() {
     // The reference row does not depend on the resistance.
     FOtpor = ReadOtpor();
-    ShowOutput(ui->LEditMC, MCText(FOtpor));
+    ShowMoisture(MCText(FOtpor));
 }
 
 void TFMC::LEditTempChange() {
@@ -184,13 +210,13 @@ void TFMC::LEditTempChange() {
     if (const auto temperature = fmc::TextToInt(ui->LEditTemp->text().toStdString())) {
         FTemp = *temperature;
     }
-    ShowOutput(ui->LEditMC, MCText(FOtpor));
+    ShowMoisture(MCText(FOtpor));
     FillGrid();
 }
 
 void TFMC::UDTCoefClick() {
     ShowOutput(ui->LEditTKoef, CoefficientText());
-    ShowOutput(ui->LEditMC, MCText(FOtpor));
+    ShowMoisture(MCText(FOtpor));
     FillGrid();
 }
 
@@ -219,24 +245,32 @@ void TFMC::ShowResistanceEntry(fmc::ResistanceEntry entry) {
     }
 }
 
-QString TFMC::MCText(std::int32_t resistance) const {
+TFMC::MoistureText TFMC::MCText(std::int32_t resistance) const {
     return MCText(resistance, TypeIndex());
 }
 
-QString TFMC::MCText(std::int32_t resistance, int type) const {
+TFMC::MoistureText TFMC::MCText(std::int32_t resistance, int type) const {
     if (type < 0) {
         return {};
     }
     const std::int32_t moisture =
         fmc::CalcMC(FTemp, resistance, static_cast<std::uint8_t>(type), ui->UDTCoef->position());
-    return toQString(fmc::HundredthsText(moisture, 1));
+    return {toQString(fmc::HundredthsText(moisture, 1)), BandRemark(fmc::ReliableBand(moisture))};
+}
+
+void TFMC::ShowMoisture(const MoistureText& moisture) {
+    ShowOutput(ui->LEditMC, moisture.text);
+    ui->LEditMC->setRemark(moisture.remark);
 }
 
 void TFMC::FillGrid() {
     // Writing the row leaves the selector alone: its type is looked up once, not per cell.
     const int type = TypeIndex();
     for (std::size_t k = 0; k < fmc::OtporPoints.size(); ++k) {
-        ui->SG->SetCells(static_cast<int>(k) + 1, 1, MCText(fmc::OtporPoints[k], type));
+        const int column = static_cast<int>(k) + 1;
+        const MoistureText moisture = MCText(fmc::OtporPoints[k], type);
+        ui->SG->SetCells(column, 1, moisture.text);
+        ui->SG->SetRemark(column, 1, moisture.remark);
     }
 }
 

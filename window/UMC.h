@@ -45,13 +45,21 @@ private:
     std::int32_t ReadOtpor();
     // Makes the unit buttons, the up-down and the edit show an entry the rollover produced.
     void ShowResistanceEntry(fmc::ResistanceEntry entry);
-    // The moisture text at a resistance in kilo-ohms for the current inputs; empty while no
+    // A moisture as shown: its text, and a remark where the moisture lies outside the band where
+    // resistance can tell (empty inside it, and while no calibration type is selected).
+    struct MoistureText {
+        QString text;
+        QString remark;
+    };
+    // The moisture at a resistance in kilo-ohms for the current inputs; empty while no
     // calibration type is selected.
-    QString MCText(std::int32_t resistance) const;
+    MoistureText MCText(std::int32_t resistance) const;
+    // Writes the moisture field with its remark.
+    void ShowMoisture(const MoistureText& moisture);
     // Writes the reference row: the moisture at each of the nine decade resistances.
     void FillGrid();
-    // The moisture text at a resistance for a calibration type found by TypeIndex.
-    QString MCText(std::int32_t resistance, int type) const;
+    // The moisture at a resistance for a calibration type found by TypeIndex.
+    MoistureText MCText(std::int32_t resistance, int type) const;
     // The calibration type: the chosen item of the selector, or the item whose text equals the
     // typed text; -1 when there is none.
     int TypeIndex() const;
