@@ -17,6 +17,9 @@ clang-format --dry-run -Werror "${sources[@]}"
 echo "${#sources[@]} sources formatted"
 
 scripts/install-deps.sh
+# The package on a freshly bootstrapped Debian root, too (about 4 minutes; FMC_TEST_CLEAN_DEBIAN=0
+# leaves it out).
+export FMC_TEST_CLEAN_DEBIAN=${FMC_TEST_CLEAN_DEBIAN:-1}
 
 echo "== build and test =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo

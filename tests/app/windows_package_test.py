@@ -8,6 +8,9 @@
   uninstaller leaves nothing behind.
 
     xvfb-run -a python3 windows_package_test.py WINE OBJDUMP PACKAGE_DIR VERSION
+
+WINE starts any Windows program (the installer is a 32-bit one); the program itself is started
+with Wine's 64-bit loader, in the process that the test watches.
 """
 
 import glob
@@ -23,6 +26,7 @@ import zipfile
 import xapp
 
 WINE = OBJDUMP = PACKAGE_DIR = VERSION = None
+WINE64 = "/usr/lib/wine/wine64" if os.path.exists("/usr/lib/wine/wine64") else "wine64"
 DISPLAY_NAME = "Ravnotežna vlaga"
 PUBLISHER = "VELDO Zozerivuzu"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\fmc"
@@ -52,23 +56,23 @@ class WinePrefix:
         self.run(["wineserver", "-w"])
 
     def registry(self, key):
-        """The values of a registry key as {name: data}, or None when there is no such key."""
-        done = self.run([WINE, "reg", "query", key])
-        if done.returncode != 0:
+        """The values of a registry key as {name: data}, or None when there is no such key. Read
+        from an export, which is UTF-16 (reg query prints in the console's code page)."""
+        exported = os.path.join(self.root, "key.reg")
+        done = self.run([WINE, "reg", "export", key, "Z:" + exported.replace("/", "\\"), "/y"])
+        if done.returncode != 0 or not os.path.exists(exported):
             return None
-        values = {}
-        for line in done.stdout.decode("utf-8", "replace").splitlines():
-            found = re.match(r"\s+(\S+)\s+REG_\w+\s+(.*)$", line)
-            if found:
-                values[found.group(1)] = found.group(2).strip()
-        return values
+        with open(exported, encoding="utf-16") as f:
+            text = f.read()
+        os.remove(exported)
+        return {name: value for name, value in re.findall(r'^"([^"]+)"="((?:[^"\\]|\\.)*)"', text, re.M)}
 
     def show_and_close(self, test, program):
         """Starts a program, expects its window, closes it and expects exit code 0."""
         sandbox = xapp.Sandbox()
         env = {name: self.env.get(name) for name in ("WINEPREFIX", "WINEARCH", "WINEPATH")}
         env.update({name: None for name in os.environ if name.startswith("WINEQT_")})
-        app = xapp.App([WINE, program], sandbox, env)
+        app = xapp.App([WINE64, program], sandbox, env)
         screen = xapp.Screen()
         try:
             window = app.window(screen)
@@ -120,7 +124,9 @@ class ZipTest(unittest.TestCase):
         for binary in binaries:
             for name in imports(binary):
                 needed.add(name)
-                self.assertTrue(name in shipped or name in system32,
+                # api-ms-win-... names are API sets, which the Windows loader maps onto its own
+                # DLLs; they are no files.
+                self.assertTrue(name in shipped or name in system32 or name.startswith("api-ms-win-"),
                                 f"{os.path.basename(binary)} imports {name}, which is missing")
         plugin_names = {os.path.basename(p).lower() for p in plugins}
         self.assertEqual(shipped - needed - plugin_names, set(), "DLLs that nothing imports")
