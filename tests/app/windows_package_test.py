@@ -135,6 +135,14 @@ class ZipTest(unittest.TestCase):
 
         self.prefix.show_and_close(self, program)
 
+        # The converter beside it converts a log without a display.
+        converted = self.prefix.run([WINE64, os.path.join(folder, top, "fmc-convert.exe"), "--quiet"],
+                                    input=b"otpor;temp;tip\r\n10k;0;3\r\n")
+        self.assertEqual(converted.returncode, 0, converted.stderr)
+        lines = converted.stdout.decode("utf-8").splitlines()
+        self.assertEqual(len(lines), 2, lines)
+        self.assertTrue(lines[1].startswith("10k;0;3;98,2"), lines)
+
 
 class InstallerTest(unittest.TestCase):
     def setUp(self):
