@@ -1,14 +1,9 @@
 #include "Application.h"
 
-#include <QByteArray>
 #include <QIcon>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-#include <unistd.h>
-#endif
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 #ifdef Q_OS_WIN
@@ -27,19 +22,4 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral("rs.veldo.fmc"));
     installEventFilter(&localeChange_);
     installNativeEventFilter(&settingsChange_);
-}
-
-void KeepSessionBusFromAutolaunching() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        return;
-    }
-    QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty()) {
-        runtime = "/run/user/" + QByteArray::number(getuid());
-    }
-    // A D-Bus address escapes every byte of a path but letters, digits and "-_/.*".
-    qputenv("DBUS_SESSION_BUS_ADDRESS",
-            "unix:path=" + (runtime + "/bus").toPercentEncoding("/*", "~"));
-#endif
 }

@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "RegionalNumberFormat.h"
+#include "SessionBus.h"
 #include "UMC.h"
 
 int main(int argc, char* argv[]) {

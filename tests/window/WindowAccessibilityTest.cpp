@@ -2,6 +2,7 @@
 // cells read with their headers, outputs that refuse a written text, and inputs (the type
 // selector among them) that take a written text exactly as the same text typed.
 #include "UMC.h"
+#include "WindowUser.h"
 
 #include "LabeledEdit.h"
 #include "Moisture.h"
@@ -30,21 +31,11 @@ QAccessibleInterface* accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
-// A freshly created and shown window.
-struct Window {
-    TFMC form;
-
-    Window() {
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) {
-            qFatal("the window was not shown");
-        }
-    }
-
+// A freshly created and shown window, with what these tests compare of it.
+struct Window : WindowUser {
     LabeledEdit* edit(const QString& name) const { return form.findChild<LabeledEdit*>(name); }
-    QComboBox* selector() const { return form.findChild<QComboBox*>("CBoxTip"); }
-    StringGrid* grid() const { return form.findChild<StringGrid*>("SG"); }
-    UpDown* coefficientArrows() const { return form.findChild<UpDown*>("UDTCoef"); }
+    QComboBox* selector() const { return type(); }
+    UpDown* coefficientArrows() const { return upDown("UDTCoef"); }
 
     // The input by the name the tests give it: an edit's object name, or "CBoxTip" for the
     // selector's text field.

@@ -2,6 +2,7 @@
 // the wheel in the edits, clicking the unit buttons, choosing types with the keyboard. What is
 // checked is what the user sees: the texts of the edits and the cells, the selected unit.
 #include "UMC.h"
+#include "WindowUser.h"
 #include "ui_UMC.h"
 
 #include "LabeledEdit.h"
@@ -36,41 +37,7 @@ using fmc::test::typeText;
 const QStringList StartRow = {"98.2", "54.3", "28.8", "22.3", "18.3", "14.8", "11.9", "8.8", "0.0"};
 
 // A freshly created and shown window, with the means of a user to work it.
-struct Window {
-    TFMC form;
-
-    Window() {
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) {
-            qFatal("the window was not shown");
-        }
-    }
-
-    LabeledEdit* edit(const char* name) const { return form.findChild<LabeledEdit*>(name); }
-    UpDown* upDown(const char* name) const { return form.findChild<UpDown*>(name); }
-    QComboBox* type() const { return form.findChild<QComboBox*>("CBoxTip"); }
-    RadioGroup* units() const { return form.findChild<RadioGroup*>("RGroup"); }
-    StringGrid* grid() const { return form.findChild<StringGrid*>("SG"); }
-
-    QString moisture() const { return edit("LEditMC")->text(); }
-    QString coefficient() const { return edit("LEditTKoef")->text(); }
-    QString resistanceText() const { return edit("LEditOtpor")->text(); }
-    QString unit() const { return units()->items().value(units()->ItemIndex()); }
-    QStringList row() const {
-        QStringList cells;
-        for (int column = 1; column <= 9; ++column) {
-            cells << grid()->Cells(column, 1);
-        }
-        return cells;
-    }
-
-    void typeTemperature(const QString& text) const { typeText(edit("LEditTemp"), text); }
-    void typeResistance(const QString& text) const { typeText(edit("LEditOtpor"), text); }
-    void clickUnit(const QString& caption) const {
-        clickItem(units(), units()->items().indexOf(caption));
-    }
-    void chooseType(int index) const { chooseItem(type(), index); }
-};
+using Window = WindowUser;
 
 // How a resistance step is made.
 enum class StepBy { Arrow, Key, Wheel };

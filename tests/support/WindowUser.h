@@ -1,6 +1,7 @@
 #pragma once
-// The main window, created and shown, with the means of a user to work it: the controls by their
-// names, typing, the unit buttons, the arrows of an up-down and the mouse wheel.
+// The main window, created and shown, with the means of a user to work it (the user's actions of
+// UserActions.h): the controls by their names, typing, the unit buttons, the arrows of an up-down,
+// the mouse wheel (also with modifiers) and the type selector.
 
 #include "UMC.h"
 
@@ -10,6 +11,7 @@
 #include "RadioGroup.h"
 #include "StringGrid.h"
 #include "UpDown.h"
+#include "UserActions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,33 +59,19 @@ struct WindowUser {
 
     // Replaces an edit's text by typing: select all, then one key per character (the empty text
     // by the Delete key).
-    static void type(QLineEdit* edit, const QString& text) {
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            QTest::keyClick(edit, Qt::Key_Delete);
-        } else {
-            QTest::keyClicks(edit, text);
-        }
-    }
+    static void type(QLineEdit* edit, const QString& text) { fmc::test::typeText(edit, text); }
     void typeResistance(const QString& text) const { type(edit("LEditOtpor"), text); }
     void typeTemperature(const QString& text) const { type(edit("LEditTemp"), text); }
 
     QRadioButton* unitButton(const QString& caption) const {
-        for (auto* button : units()->findChildren<QRadioButton*>()) {
-            if (button->text() == caption) {
-                return button;
-            }
-        }
-        qFatal("no unit button %s", qPrintable(caption));
+        return fmc::test::itemButton(units(), units()->items().indexOf(caption));
     }
     void clickUnit(const QString& caption) const {
-        QTest::mouseClick(unitButton(caption), Qt::LeftButton);
+        fmc::test::clickItem(units(), units()->items().indexOf(caption));
     }
 
     static void clickArrow(UpDown* upDown, UpDown::Button button) {
-        const int y =
-            button == UpDown::Button::Up ? upDown->height() / 4 : upDown->height() * 3 / 4;
-        QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(upDown->width() / 2, y));
+        fmc::test::clickArrow(upDown, button);
     }
 
     // One notch of the wheel over a widget; away from the user is up.
@@ -97,13 +85,5 @@ struct WindowUser {
     }
 
     // The type selector chosen with the keyboard: the arrow keys move through the items.
-    void chooseType(int index) const {
-        type()->setFocus();
-        while (type()->currentIndex() > index) {
-            QTest::keyClick(type(), Qt::Key_Up);
-        }
-        while (type()->currentIndex() < index) {
-            QTest::keyClick(type(), Qt::Key_Down);
-        }
-    }
+    void chooseType(int index) const { fmc::test::chooseItem(type(), index); }
 };
