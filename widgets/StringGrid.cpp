@@ -71,6 +71,9 @@ void StringGrid::SetRemark(int column, int row, const QString& remark) {
         return;
     }
     const QVariant value = remark.isEmpty() ? QVariant() : QVariant(remark);
+    if (cell->data(Qt::ToolTipRole) == value) {
+        return; // as it is: every write of a moisture passes here (a new palette restyles itself)
+    }
     cell->setData(Qt::ToolTipRole, value);
     // What Qt's accessible table cell reads as the cell's description.
     cell->setData(Qt::AccessibleDescriptionRole, value);
