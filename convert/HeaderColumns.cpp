@@ -117,7 +117,7 @@ HeaderColumns HeaderColumns::Find(const std::vector<std::string>& fields) {
             if (!matches) {
                 continue;
             }
-            auto& column = header.columnOf(Roles[r]);
+            auto& column = header.columns_[Index(Roles[r])];
             if (column) {
                 if (header.problem_.empty()) {
                     header.problem_ = "dve kolone za " + std::string(roleInMessage(Roles[r])) +
@@ -130,7 +130,7 @@ HeaderColumns HeaderColumns::Find(const std::vector<std::string>& fields) {
             }
         }
     }
-    if (!header.resistance_) {
+    if (!header.Recognised()) {
         return header;
     }
     if (const auto unit = units[0]; !unit.empty()) {
@@ -147,34 +147,6 @@ HeaderColumns HeaderColumns::Find(const std::vector<std::string>& fields) {
         header.problem_ = "temperatura u zaglavlju nije u °C: \"" + std::string(unit) + "\"";
     }
     return header;
-}
-
-std::optional<std::size_t>& HeaderColumns::columnOf(Role role) {
-    switch (role) {
-    case Role::Resistance:
-        return resistance_;
-    case Role::Temperature:
-        return temperature_;
-    case Role::Type:
-        return type_;
-    case Role::Coefficient:
-        return coefficient_;
-    }
-    return resistance_;
-}
-
-std::optional<std::size_t> HeaderColumns::Column(Role role) const {
-    switch (role) {
-    case Role::Resistance:
-        return resistance_;
-    case Role::Temperature:
-        return temperature_;
-    case Role::Type:
-        return type_;
-    case Role::Coefficient:
-        return coefficient_;
-    }
-    return std::nullopt;
 }
 
 } // namespace fmc::convert

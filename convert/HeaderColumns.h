@@ -3,6 +3,7 @@
 // coefficient, in Serbian or English, in any case, each optionally followed by its unit in
 // parentheses or brackets ("Otpor (kΩ)", "Temperature [°C]").
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -25,11 +26,11 @@ public:
     // degrees Celsius.
     static HeaderColumns Find(const std::vector<std::string>& fields);
 
-    bool Recognised() const { return resistance_.has_value(); }
+    bool Recognised() const { return Column(Role::Resistance).has_value(); }
     const std::string& Problem() const { return problem_; }
 
     // Index of the column of a role, if the header has one.
-    std::optional<std::size_t> Column(Role role) const;
+    std::optional<std::size_t> Column(Role role) const { return columns_[Index(role)]; }
     // The power of ten from a bare resistance number to kilo-ohms (from the unit in the header
     // of the resistance column; 0 when it names none).
     int ResistanceUnitExponent() const { return resistanceUnitExponent_; }
@@ -39,12 +40,10 @@ public:
     static std::string NamesLookedFor();
 
 private:
-    std::optional<std::size_t>& columnOf(Role role);
+    static std::size_t Index(Role role) { return static_cast<std::size_t>(role); }
 
-    std::optional<std::size_t> resistance_;
-    std::optional<std::size_t> temperature_;
-    std::optional<std::size_t> type_;
-    std::optional<std::size_t> coefficient_;
+    // The column of each role, in the order of Role.
+    std::array<std::optional<std::size_t>, 4> columns_;
     int resistanceUnitExponent_ = 0;
     std::string problem_;
 };
