@@ -12,15 +12,7 @@ import xapp
 EXECUTABLE = None  # set from the command line
 
 
-class SmallScreenTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.screen = xapp.Screen()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.screen.close()
-
+class SmallScreenTest(xapp.ScreenTestCase):
     def setUp(self):
         self.sandbox = xapp.Sandbox()
         self.app = None

@@ -41,15 +41,7 @@ def kill(pid):
         pass
 
 
-class RealWindowTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.screen = xapp.Screen()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.screen.close()
-
+class RealWindowTest(xapp.ScreenTestCase):
     def setUp(self):
         self.sandbox = xapp.Sandbox()
         self.before = self.sandbox.listing()

@@ -32,15 +32,7 @@ RUN_ENV = {
 }
 
 
-class WineProgramTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.screen = xapp.Screen()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.screen.close()
-
+class WineProgramTest(xapp.ScreenTestCase):
     def test_window_shows_and_closes(self):
         sandbox = xapp.Sandbox()
         before = sandbox.listing()

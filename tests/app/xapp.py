@@ -9,6 +9,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 import zlib
 import xml.etree.ElementTree as ET
 
@@ -192,6 +193,18 @@ class Screen:
             return window.get_attributes().map_state == X.IsViewable
         except error.XError:
             return False
+
+
+class ScreenTestCase(unittest.TestCase):
+    """Test cases that share one connection to the X server, as self.screen."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.screen = Screen()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.screen.close()
 
 
 class App:
