@@ -20,21 +20,26 @@ endfunction()
 
 # Installs the executables (targets) with everything they need at run time.
 function(fmc_deploy_windows)
-  set(plugins Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
   install(TARGETS ${ARGN} RUNTIME DESTINATION .)
-  install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-  install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
-
-  fmc_mingw_runtime_dirs(runtime_dirs)
-  set(search_dirs $<TARGET_FILE_DIR:Qt6::Core> ${runtime_dirs})
   set(executables)
   foreach(target ${ARGN})
     list(APPEND executables $<TARGET_FILE:${target}>)
   endforeach()
+
+  # The plugins, each in the folder Qt looks for it beside the executable.
   set(modules)
-  foreach(plugin ${plugins})
-    list(APPEND modules $<TARGET_FILE:${plugin}>)
+  set(installed_modules)
+  foreach(plugin Qt6::QWindowsIntegrationPlugin|platforms Qt6::QWindowsVistaStylePlugin|styles)
+    string(REPLACE "|" ";" plugin "${plugin}")
+    list(GET plugin 0 target)
+    list(GET plugin 1 folder)
+    install(FILES $<TARGET_FILE:${target}> DESTINATION ${folder})
+    list(APPEND modules $<TARGET_FILE:${target}>)
+    list(APPEND installed_modules ${folder}/$<TARGET_FILE_NAME:${target}>)
   endforeach()
+
+  fmc_mingw_runtime_dirs(runtime_dirs)
+  set(search_dirs $<TARGET_FILE_DIR:Qt6::Core> ${runtime_dirs})
   find_program(FMC_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump REQUIRED)
 
   # After the executables and plugins are in place: the DLLs they load, and the plugins stripped
@@ -43,8 +48,7 @@ function(fmc_deploy_windows)
     set(strip)
     if(CMAKE_INSTALL_DO_STRIP)
       set(strip \"${CMAKE_STRIP}\")
-      foreach(plugin platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
-                     styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
+      foreach(plugin ${installed_modules})
         execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
                                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${plugin}\")
       endforeach()
