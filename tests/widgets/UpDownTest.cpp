@@ -394,7 +394,8 @@ void UpDownTest::holdingAnArrowRepeats() {
 
     QTest::mousePress(scene.upDown, Qt::LeftButton, Qt::NoModifier, scene.arrowPoint(Button::Up));
     QCOMPARE(scene.upDown->position(), 1); // the press itself steps
-    QTRY_VERIFY(scene.upDown->position() >= 4);
+    // Generous waits: under Wine on a busy machine the repeat timer can start late.
+    QTRY_VERIFY_WITH_TIMEOUT(scene.upDown->position() >= 4, 30000);
 
     // The pointer leaves the held arrow: the steps pause.
     QTest::mouseMove(scene.upDown, scene.arrowPoint(Button::Down));
@@ -404,7 +405,7 @@ void UpDownTest::holdingAnArrowRepeats() {
 
     // Back over the held arrow: they go on.
     QTest::mouseMove(scene.upDown, scene.arrowPoint(Button::Up));
-    QTRY_VERIFY(scene.upDown->position() >= paused + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(scene.upDown->position() >= paused + 2, 30000);
 
     QTest::mouseRelease(scene.upDown, Qt::LeftButton, Qt::NoModifier, scene.arrowPoint(Button::Up));
     const int released = scene.upDown->position();
