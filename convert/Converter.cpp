@@ -2,6 +2,7 @@
 
 #include "CellReading.h"
 #include "Moisture.h"
+#include "NumberText.h"
 #include "ReliableBand.h"
 
 #include <algorithm>
@@ -91,11 +92,7 @@ bool onlyBlanksAndLineBreaks(std::string_view text) {
 Converter::Converter(ConvertOptions options, OutputSink& sink)
     : options_(std::move(options)), sink_(sink) {}
 
-Converter::~Converter() {
-    if (callersFormat_) {
-        SetNumberFormat(*callersFormat_);
-    }
-}
+Converter::~Converter() = default;
 
 std::optional<char> Converter::Separator() const {
     if (!reader_) {
@@ -214,10 +211,7 @@ bool Converter::start(bool atEnd) {
     reader_ = std::make_unique<RowReader>(separator_, std::move(slotOfField), bestProbe.fieldCount);
 
     // The moisture is written with a decimal comma where the fields are separated by ";".
-    callersFormat_ = GetNumberFormat();
-    NumberFormat format = *callersFormat_;
-    format.decimalSeparator = separator_ == ';' ? ',' : '.';
-    SetNumberFormat(format);
+    moistureDecimalMark_ = separator_ == ';' ? ',' : '.';
 
     if (mark) {
         out_.append(ByteOrderMark);
@@ -340,7 +334,7 @@ void Converter::writeRow(const RowReader& reader) {
         return;
     }
     const std::int32_t moisture = CalcMC(temperature, resistance, type, coefficient);
-    out_.append(HundredthsText(moisture, 1));
+    out_.append(HundredthsText(moisture, 1, moistureDecimalMark_));
     out_ += separator_;
     switch (ReliableBand(moisture)) {
     case BandPosition::Below:

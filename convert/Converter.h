@@ -9,7 +9,6 @@
 // a resistance column and splits the most of the next 20 rows into as many fields as the header.
 
 #include "HeaderColumns.h"
-#include "NumberText.h"
 #include "OutputSink.h"
 #include "RowReader.h"
 
@@ -81,9 +80,9 @@ private:
     std::array<bool, 4> hasColumn_{}; // by slot: resistance, temperature, type, coefficient
     char separator_ = ',';
     bool commaIsDecimal_ = false;
-    bool headerDone_ = false; // the header row has been written
-    std::string lineBreak_;   // the input's first line break: for a last row without one
-    std::optional<NumberFormat> callersFormat_; // restored at the end
+    char moistureDecimalMark_ = '.'; // of the moisture written
+    bool headerDone_ = false;        // the header row has been written
+    std::string lineBreak_;          // the input's first line break: for a last row without one
     std::string problem_;
     ConvertStats stats_;
 };

@@ -341,11 +341,8 @@ TEST(Converter, MoistureEqualsTheWindows) {
         input += cells + "\n";
         const std::int32_t moisture =
             fmc::CalcMC(row.degrees, row.kiloOhms, row.typeIndex, row.hundredths);
-        // The window shows its texts with the decimal separator of the number format; the
-        // converter writes a decimal comma where the fields are separated by ";".
-        fmc::SetNumberFormat({',', '.'});
-        const std::string shown = fmc::HundredthsText(moisture, 1);
-        fmc::SetNumberFormat({});
+        // The converter writes a decimal comma where the fields are separated by ";".
+        const std::string shown = fmc::HundredthsText(moisture, 1, ',');
         const char* note = moisture < 700 ? "ispod opsega" : moisture > 3000 ? "iznad opsega" : "";
         expected += cells + ";" + shown + ";" + note + "\n";
     }
@@ -355,12 +352,27 @@ TEST(Converter, MoistureEqualsTheWindows) {
     EXPECT_EQ(result.stats.failed, 0u);
 }
 
-TEST(Converter, LeavesTheCallersNumberFormatAsItWas) {
+// Each converter writes its own file's decimal mark and touches no program-wide number format:
+// two logs converted at the same time, their rows interleaved, and the window's format around
+// them, stay apart.
+TEST(Converter, ConvertersAtTheSameTimeKeepTheirOwnDecimalMarks) {
     fmc::SetNumberFormat({'\'', ' '});
-    {
-        const auto result = convert("otpor;temp;tip\n10000;20;EMC\n");
-        EXPECT_EQ(result.output, "otpor;temp;tip;vlaga;napomena\n10000;20;EMC;18,3;\n");
-    }
+    ConvertOptions options;
+    options.detectionWindow = 16; // each starts on its first piece, with the header and a row
+    StringSink semicolonSink;
+    StringSink commaSink;
+    Converter semicolons(options, semicolonSink);
+    Converter commas(options, commaSink);
+    ASSERT_TRUE(semicolons.Feed("otpor;temp;tip\n10000;20;EMC\n"));
+    ASSERT_TRUE(commas.Feed("otpor,temp,tip\n10000,20,EMC\n"));
+    ASSERT_TRUE(semicolons.Feed("10000;20;EMC\n"));
+    ASSERT_TRUE(commas.Feed("10000,20,EMC\n"));
+    ASSERT_TRUE(commas.Finish());
+    ASSERT_TRUE(semicolons.Finish());
+    EXPECT_EQ(semicolonSink.text,
+              "otpor;temp;tip;vlaga;napomena\n10000;20;EMC;18,3;\n10000;20;EMC;18,3;\n");
+    EXPECT_EQ(commaSink.text,
+              "otpor,temp,tip,vlaga,napomena\n10000,20,EMC,18.3,\n10000,20,EMC,18.3,\n");
     EXPECT_EQ(fmc::GetNumberFormat().decimalSeparator, '\'');
     fmc::SetNumberFormat({});
 }
