@@ -181,6 +181,21 @@ bool isDeviceName(const std::wstring& path) {
            name[3] >= L'1' && name[3] <= L'9';
 }
 
+// The full path of a name: Wine's ReplaceFileW fails on a name relative to the current folder.
+std::wstring fullPath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return path;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) {
+        return path;
+    }
+    full.resize(length);
+    return full;
+}
+
 #endif
 
 } // namespace
@@ -328,6 +343,7 @@ void OutputFile::open(const std::string& path) {
         }
         return;
     }
+    target_ = fullPath(target_);
     const DWORD attributes = GetFileAttributesW(target_.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
