@@ -211,10 +211,14 @@ u zagradi sme da stoji iza imena, npr. "Otpor (MΩ)"):
   koef, koeficijent, coef, coefficient
                                  temperaturni koeficijent, npr. 0.65
 Razdvajač polja (, ; ili tab) se prepoznaje; gde nije zarez, decimalni zarez
-je dozvoljen. Vlaga se piše sa decimalnim zarezom kad je razdvajač ";".
+je dozvoljen. Tu je broj kao 1.500 (tačka pa tri cifre) hiljadu petsto ako
+kolona negde ima decimalni zarez, jedan i po ako ima decimalnu tačku, a inače
+red nije pretvoren. Vlaga se piše sa decimalnim zarezom kad je razdvajač ";".
 
 Opcije:
   -o, --output DATOTEKA  piše u DATOTEKU, koja se pojavi tek kad je gotova
+                         (sa pravima stare); uređaj, cev i /dev/stdout se
+                         pišu odmah
   -s, --separator ZNAK   razdvajač polja: , ; ili tab
       --type TIP         tip gde ga red nema: EMC, 1, 2, 3 ili 4
       --temperature T    temperatura u °C gde je red nema
@@ -224,8 +228,11 @@ Opcije:
   -h, --help             ovo uputstvo
       --version          verzija programa
 
+Kratke opcije se mogu spojiti: -qo izlaz.csv.
+
 Izlazni kod: 0 kad su svi redovi pretvoreni, 2 kad neki nisu, 1 kad ulaz ne
-može da se pročita ili su opcije pogrešne.
+može da se pročita, izlaz ne može da se zapiše ili su opcije pogrešne; 130
+kad je prekinut (Ctrl+C), a tada izlazna datoteka ostaje kakva je bila.
 )usage";
 }
 
