@@ -164,8 +164,8 @@ bool isDeviceName(const std::wstring& path) {
     if (path.starts_with(L"\\\\.\\")) {
         return true;
     }
-    std::wstring name = path.substr(
-        path.find_last_of(L"\\/:") == std::wstring::npos ? 0 : path.find_last_of(L"\\/:") + 1);
+    const auto folderEnd = path.find_last_of(L"\\/:");
+    std::wstring name = path.substr(folderEnd == std::wstring::npos ? 0 : folderEnd + 1);
     name = name.substr(0, name.find(L'.'));
     while (!name.empty() && (name.back() == L' ')) {
         name.pop_back();

@@ -52,7 +52,6 @@ public:
 
 private:
     void open(const std::string& path);
-    bool createTemporary(const NativePath& target);
     bool putInPlace();
     void discard();
     void fail(std::string error);
