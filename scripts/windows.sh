@@ -45,7 +45,11 @@ finish() {
   WINEPREFIX="$wine_home/prefix" "$wineserver64" -k 2>/dev/null || true
   rm -rf "$wine_home"
 }
+# Also when interrupted: the server runs on its own and would keep the prefix's programs alive.
 trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 WINEPREFIX="$FMC_WINE_TEMPLATE" "$wine64" wineboot --init >/dev/null 2>&1
 WINEPREFIX="$FMC_WINE_TEMPLATE" "$wineserver64" -w
 cp -a "$FMC_WINE_TEMPLATE" "$wine_home/prefix"
