@@ -9,13 +9,16 @@
 set -e
 own=$(mktemp -d /tmp/fmc-wine-x-XXXXXX)
 trap 'rm -rf "$own"' EXIT
-wineserver=${WINESERVER:-wineserver}
+# Wine's 64-bit loader and server, never Debian's "wine", which takes the 32-bit loader where
+# that is installed: some machines cannot execute a 32-bit program.
+loader=${WINELOADER:-/usr/lib/wine/wine64}
+wineserver=${WINESERVER:-/usr/lib/wine/wineserver64}
 if [ -n "${FMC_WINE_TEMPLATE:-}" ]; then
   cp -a "$FMC_WINE_TEMPLATE" "$own/prefix"
   export WINEPREFIX="$own/prefix"
 else
   export WINEPREFIX="$own/prefix"
-  ${WINELOADER:-wine} wineboot --init >/dev/null 2>&1
+  "$loader" wineboot --init >/dev/null 2>&1
   "$wineserver" -w
 fi
 export WINE_ON_X_SERVER="$wineserver"
