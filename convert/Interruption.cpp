@@ -3,13 +3,9 @@
 #include <atomic>
 #include <cstring>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
+#include "WindowsApi.h"
+
+#ifndef _WIN32
 #include <csignal>
 #include <unistd.h>
 #endif
@@ -25,6 +21,20 @@ constexpr char Interrupted[] = "fmc-convert: prekinuto\n";
 std::atomic<const NativePath::value_type*> temporaryName{nullptr};
 std::atomic<const char*> protectedMessage{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free);
+
+// Writes to standard error with the system's own call, which a signal handler may make.
+void say(const char* text, std::size_t size);
+
+// What an interrupted run says: the protected output's message, else that it was interrupted.
+void sayInterrupted(const char* message) {
+    if (message != nullptr) {
+        say("fmc-convert: ", 13);
+        say(message, std::strlen(message));
+        say("\n", 1);
+    } else {
+        say(Interrupted, sizeof Interrupted - 1);
+    }
+}
 
 #ifdef _WIN32
 
@@ -75,13 +85,7 @@ BOOL WINAPI onConsoleControl(DWORD event) {
         // The temporary file is open with FILE_SHARE_DELETE: it goes when the process ends.
         DeleteFileW(name);
     }
-    if (message != nullptr) {
-        say("fmc-convert: ", 13);
-        say(message, std::strlen(message));
-        say("\n", 1);
-    } else {
-        say(Interrupted, sizeof Interrupted - 1);
-    }
+    sayInterrupted(message);
     // At once, without the C library's clean-up, which the main thread may be in the middle of.
     TerminateProcess(GetCurrentProcess(), 1);
     return TRUE;
@@ -106,13 +110,7 @@ void onSignal(int signal) {
     if (name != nullptr) {
         unlink(name);
     }
-    if (message != nullptr) {
-        say("fmc-convert: ", 13);
-        say(message, std::strlen(message));
-        say("\n", 1);
-    } else {
-        say(Interrupted, sizeof Interrupted - 1);
-    }
+    sayInterrupted(message);
     _exit(128 + signal);
 }
 

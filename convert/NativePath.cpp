@@ -1,12 +1,6 @@
 #include "NativePath.h"
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
+#include "WindowsApi.h"
 
 namespace fmc::convert {
 

@@ -8,14 +8,11 @@
 #include <cstdint>
 #include <random>
 
+#include "WindowsApi.h"
+
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <grp.h>

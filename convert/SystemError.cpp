@@ -3,13 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
+#include "WindowsApi.h"
 
 namespace fmc::convert {
 

@@ -16,13 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
+#include "WindowsApi.h"
 
 namespace {
 
