@@ -2,11 +2,11 @@
 // so that a file manager's "Open with" and a file dropped on the program's icon work.
 
 #include "LogWindow.h"
+#include "ProgramIcon.h"
 #include "RegionalNumberFormat.h"
 #include "SessionBus.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("fmc-log");
     QApplication::setApplicationDisplayName("Zapis sušenja");
     QApplication::setDesktopFileName("rs.veldo.fmc.log");
-    QApplication::setWindowIcon(QIcon(":/fmc.png"));
+    QApplication::setWindowIcon(ProgramIcon());
     LogWindow window;
     window.show();
     const QStringList arguments = QApplication::arguments();

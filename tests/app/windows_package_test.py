@@ -4,10 +4,14 @@
   it refers to is there;
 - the portable zip: exactly the DLLs its programs load (every DLL in it is imported by one of its
   executables or plugins, every import is in it or part of Windows), and its fmc.exe, unpacked into
-  a folder of any name, shows its window and ends with 0;
-- the installer, a 64-bit program like its uninstaller: a silent install puts the program into Program Files, a Start-menu entry and an
-  entry in the installed programs (version, publisher); the installed program starts; the
-  uninstaller leaves nothing behind.
+  a folder of any name, shows its window and ends with 0; its fmc-log.exe shows a log named on its
+  command line;
+- the installer, a 64-bit program like its uninstaller: a silent install puts the programs into
+  Program Files, a Start-menu entry for each and an entry in the installed programs (version,
+  publisher); the log window is offered under "Open with" for .csv files, and the program the user
+  had chosen for them stays the default; the installed programs start, the log window by the
+  command that "Open with" runs; the uninstaller leaves nothing behind, and of .csv's registration
+  exactly what was there before.
 
     xvfb-run -a python3 windows_package_test.py OBJDUMP PACKAGE_DIR VERSION
 
@@ -32,8 +36,17 @@ OBJDUMP = PACKAGE_DIR = VERSION = None
 WINE64 = "/usr/lib/wine/wine64"
 WINESERVER64 = "/usr/lib/wine/wineserver64"
 DISPLAY_NAME = "Ravnotežna vlaga"
+LOG_DISPLAY_NAME = "Zapis sušenja"
+LOG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "kiln-example.csv")
 PUBLISHER = "VELDO Zozerivuzu"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\fmc"
+CLASSES = r"HKLM\Software\Classes"
+LOG_TYPE = "rs.veldo.fmc.log.csv"
+
+
+def windows_path(path):
+    """A Linux path as a Windows program sees it, on Wine's drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 class WinePrefix:
@@ -65,29 +78,42 @@ class WinePrefix:
         subprocess.run([WINESERVER64, "-w"], env=self.env, capture_output=True, timeout=300)
 
     def registry(self, key):
-        """The values of a registry key as {name: data}, or None when there is no such key. Read
-        from an export, which is UTF-16 (reg query prints in the console's code page)."""
+        """The string values of a registry key (not of its subkeys) as {name: data}, the default
+        value named "", or None when there is no such key. Read from an export, which is UTF-16
+        (reg query prints in the console's code page)."""
         exported = os.path.join(self.root, "key.reg")
-        done = self.run([WINE64, "reg", "export", key, "Z:" + exported.replace("/", "\\"), "/y"])
+        done = self.run([WINE64, "reg", "export", key, windows_path(exported), "/y"])
         if done.returncode != 0 or not os.path.exists(exported):
             return None
         with open(exported, encoding="utf-16") as f:
             text = f.read()
         os.remove(exported)
-        return {name: value for name, value in re.findall(r'^"([^"]+)"="((?:[^"\\]|\\.)*)"', text, re.M)}
+        own = re.split(r"(?m)^\[", text)[1]  # the key's own section, before its first subkey's
+        values = re.findall(r'(?m)^(?:"((?:[^"\\]|\\.)*)"|(@))="((?:[^"\\]|\\.)*)"', own)
+        unescape = lambda t: re.sub(r"\\(.)", r"\1", t)
+        return {unescape(name): unescape(data) for name, _, data in values}
 
-    def show_and_close(self, test, program):
-        """Starts a program, expects its window, closes it and expects exit code 0."""
+    def set_registry(self, key, name, data):
+        """Sets a string value of a registry key (name "" for its default value)."""
+        value = ["/ve"] if name == "" else ["/v", name]
+        done = self.run([WINE64, "reg", "add", key, *value, "/d", data, "/f"])
+        assert done.returncode == 0, done.stderr
+
+    def show_and_close(self, test, command, caption=xapp.CAPTION):
+        """Starts a program (a command: the program and its arguments), expects its window with
+        the caption, closes it and expects exit code 0. The calculator's window has its designed
+        size."""
         sandbox = xapp.Sandbox()
         env = {name: self.env.get(name)
                for name in ("WINEPREFIX", "WINEARCH", "WINEPATH", "WINELOADER", "WINESERVER")}
         env.update({name: None for name in os.environ if name.startswith("WINEQT_")})
-        app = xapp.App([WINE64, program], sandbox, env)
+        app = xapp.App([WINE64, *command], sandbox, env)
         screen = xapp.Screen()
         try:
-            window = app.window(screen)
-            _, _, width, height = screen.client_geometry(window)
-            test.assertEqual((width, height), xapp.designed_client_area()[2:])
+            window = app.window(screen, caption)
+            if caption == xapp.CAPTION:
+                _, _, width, height = screen.client_geometry(window)
+                test.assertEqual((width, height), xapp.designed_client_area()[2:])
             screen.request_close(window)
             test.assertEqual(app.wait(), 0, app.output())
         finally:
@@ -172,7 +198,9 @@ class ZipTest(unittest.TestCase):
                          ["platforms/qwindows.dll", "styles/qwindowsvistastyle.dll"])
 
         check_notices(self, os.path.join(folder, top))
-        self.prefix.show_and_close(self, program)
+        self.prefix.show_and_close(self, [program])
+        self.prefix.show_and_close(self, [os.path.join(folder, top, "fmc-log.exe"), windows_path(LOG)],
+                                   f"kiln-example.csv - {LOG_DISPLAY_NAME}")
 
         # The converter beside it converts a log without a display.
         converted = self.prefix.run([WINE64, os.path.join(folder, top, "fmc-convert.exe"), "--quiet"],
@@ -197,6 +225,10 @@ class InstallerTest(unittest.TestCase):
     def test_install_start_uninstall(self):
         (setup,) = glob.glob(os.path.join(PACKAGE_DIR, f"fmc-{VERSION}-win64-setup.exe"))
         self.assertEqual(machine(setup), "pei-x86-64")
+        # The user's own program for .csv files, which must stay the default.
+        self.prefix.set_registry(CLASSES + r"\.csv", "", "Excel.CSV")
+        self.prefix.set_registry(CLASSES + r"\.csv\OpenWithProgids", "Excel.CSV", "")
+        csv_before = self.prefix.registry(CLASSES + r"\.csv")
         before = self.files()
         done = self.prefix.run([WINE64, setup, "/S"])
         self.assertEqual(done.returncode, 0, done.stderr.decode("utf-8", "replace"))
@@ -204,9 +236,10 @@ class InstallerTest(unittest.TestCase):
         folder = os.path.join(self.prefix.drive_c, "Program Files", DISPLAY_NAME)
         program = os.path.join(folder, "fmc.exe")
         self.assertTrue(os.path.isfile(program), f"installed: {sorted(self.files() - before)}")
-        shortcuts = [f for f in self.files() - before
-                     if "Start Menu" in f and f.endswith(f"{DISPLAY_NAME}.lnk")]
-        self.assertTrue(shortcuts, "a Start-menu entry named after the program")
+        for name in (DISPLAY_NAME, LOG_DISPLAY_NAME):
+            shortcuts = [f for f in self.files() - before
+                         if "Start Menu" in f and f.endswith(f"{name}.lnk")]
+            self.assertTrue(shortcuts, f"a Start-menu entry named {name}")
         entry = self.prefix.registry(UNINSTALL_KEY)
         self.assertIsNotNone(entry, "an entry in the installed programs")
         self.assertEqual(entry.get("DisplayName"), DISPLAY_NAME)
@@ -215,7 +248,26 @@ class InstallerTest(unittest.TestCase):
 
         self.assertEqual(machine(os.path.join(folder, "Uninstall.exe")), "pei-x86-64")
         check_notices(self, folder)
-        self.prefix.show_and_close(self, program)
+        self.prefix.show_and_close(self, [program])
+
+        # "Open with": the log window's file type, listed for .csv beside the user's program,
+        # which stays the default; the program's own entry names the type it opens.
+        log_program = os.path.join(folder, "fmc-log.exe")
+        self.assertTrue(os.path.isfile(log_program))
+        open_command = self.prefix.registry(CLASSES + rf"\{LOG_TYPE}\shell\open\command")
+        self.assertEqual(open_command, {"": r'"C:\Program Files\Ravnotežna vlaga\fmc-log.exe" "%1"'})
+        self.assertEqual(self.prefix.registry(CLASSES + rf"\{LOG_TYPE}"), {"": LOG_DISPLAY_NAME})
+        self.assertEqual(self.prefix.registry(CLASSES + r"\.csv\OpenWithProgids"),
+                         {"Excel.CSV": "", LOG_TYPE: ""})
+        self.assertEqual(self.prefix.registry(CLASSES + r"\.csv"), csv_before, "the default program")
+        application = CLASSES + r"\Applications\fmc-log.exe"
+        self.assertEqual(self.prefix.registry(application), {"FriendlyAppName": LOG_DISPLAY_NAME})
+        self.assertEqual(self.prefix.registry(application + r"\SupportedTypes"), {".csv": ""})
+        self.assertEqual(self.prefix.registry(application + r"\shell\open\command"), open_command)
+        # The command as Explorer runs it for a chosen file.
+        program_path = re.fullmatch(r'"([^"]+)" "%1"', open_command[""]).group(1)
+        self.prefix.show_and_close(self, [program_path, windows_path(LOG)],
+                                   f"kiln-example.csv - {LOG_DISPLAY_NAME}")
 
         # The uninstaller copies itself away and runs from there; wait for all of it to end.
         done = self.prefix.run([WINE64, os.path.join(folder, "Uninstall.exe"), "/S"])
@@ -225,6 +277,10 @@ class InstallerTest(unittest.TestCase):
         left |= {f for f in self.files() - before if DISPLAY_NAME in f or "fmc" in f.lower()}
         self.assertEqual(left, set(), "files the uninstaller left behind")
         self.assertIsNone(self.prefix.registry(UNINSTALL_KEY), "the installed-programs entry")
+        self.assertIsNone(self.prefix.registry(CLASSES + rf"\{LOG_TYPE}"), "the log file type")
+        self.assertIsNone(self.prefix.registry(application), "the log window's own entry")
+        self.assertEqual(self.prefix.registry(CLASSES + r"\.csv\OpenWithProgids"), {"Excel.CSV": ""})
+        self.assertEqual(self.prefix.registry(CLASSES + r"\.csv"), csv_before, "the default program")
 
 
 if __name__ == "__main__":

@@ -1,12 +1,14 @@
-"""Checks the resources of the Windows executable: the icon MAINICON, the version information and
-the manifest. Either compiles the resource script with the MinGW resource compiler and reads what
-the executable would carry, or reads them back from a built executable with wrestool (icoutils):
+"""Checks the resources of a Windows executable, the calculator's (fmc) or the log window's
+(fmc-log): the icon MAINICON, the version information and the manifest. Either compiles the
+resource script with the MinGW resource compiler and reads what the executable would carry, or
+reads them back from a built executable with wrestool (icoutils):
 
-    python3 windows_resources_test.py WINDRES PREPROCESSOR fmc.rc RESOURCE_DIR VERSION WORKDIR
+    python3 windows_resources_test.py WINDRES PREPROCESSOR fmc.rc RESOURCE_DIRS VERSION WORKDIR
     python3 windows_resources_test.py --exe WRESTOOL fmc.exe VERSION
 
-fmc.rc is the script as the build generates it; RESOURCE_DIR holds the files it names; VERSION is
-the project's version (four numbers).
+fmc.rc (or fmc-log.rc) is the script as the build generates it; RESOURCE_DIRS holds the files it
+names (folders separated by ":"); VERSION is the project's version (four numbers). The program is
+told by the script's or the executable's name.
 """
 
 import os
@@ -19,7 +21,54 @@ import xml.etree.ElementTree as ET
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
-ARGS = None  # windres, preprocessor, rc file, resource folder, version, work directory
+ARGS = None  # windres, preprocessor, rc file, resource folders, version, work directory
+
+# What each program's resources say. The calculator's texts are its own as they have always been;
+# the log window names itself and is aware of each monitor's scale.
+EXPECTED = {
+    "fmc": {
+        "product version": lambda version: (0, 0),
+        "strings": lambda version: [
+            ("Comments", "Konverzija otpornosti u vlagu drveta"),
+            ("CompanyName", "VELDO Zozerivuzu"),
+            ("FileDescription", ""),
+            ("FileVersion", version),
+            ("InternalName", ""),
+            ("LegalCopyright", "Pirandel"),
+            ("LegalTrademarks", ""),
+            ("OriginalFilename", ""),
+            ("ProductName", ""),
+            ("ProductVersion", ""),
+        ],
+        "identity": lambda version: ("1.0.0.0", "CompanyName.ProductName.AppName"),
+        "description": "Your application description.",
+        "windows": ["{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+                    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+                    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"],
+        "dpi": ([("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware", "False")], []),
+    },
+    "fmc-log": {
+        "product version": None,  # the file's version
+        "strings": lambda version: [
+            ("Comments", "Kriva sušenja drveta iz zapisa sušare"),
+            ("CompanyName", "VELDO Zozerivuzu"),
+            ("FileDescription", "Zapis sušenja"),
+            ("FileVersion", version),
+            ("InternalName", "fmc-log"),
+            ("LegalCopyright", "Pirandel"),
+            ("OriginalFilename", "fmc-log.exe"),
+            ("ProductName", "Ravnotežna vlaga"),
+            ("ProductVersion", version),
+        ],
+        "identity": lambda version: (version, "rs.veldo.fmc.log"),
+        "description": "Zapis sušenja",
+        "windows": ["{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"],
+        "dpi": ([("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware", "true/pm")],
+                [("{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness",
+                  "PerMonitorV2, PerMonitor")]),
+    },
+}
 
 
 def align4(n):
@@ -105,11 +154,15 @@ class WindowsResourcesTest(unittest.TestCase):
     def setUpClass(cls):
         if ARGS[0] == "--exe":
             _, wrestool, exe, cls.version = ARGS
+            cls.expected = EXPECTED[os.path.splitext(os.path.basename(exe))[0]]
             cls.resources = read_exe(wrestool, exe)
             return
-        windres, preprocessor, rc_file, resource_dir, cls.version, workdir = ARGS
+        windres, preprocessor, rc_file, resource_dirs, cls.version, workdir = ARGS
+        program = os.path.splitext(os.path.basename(rc_file))[0]
+        cls.expected = EXPECTED[program]
         os.makedirs(workdir, exist_ok=True)
-        res_file = os.path.join(workdir, "fmc.res")
+        res_file = os.path.join(workdir, f"{program}.res")
+        includes = [f"--include-dir={folder}" for folder in resource_dirs.split(":")]
         subprocess.run(
             [
                 windres,
@@ -117,8 +170,7 @@ class WindowsResourcesTest(unittest.TestCase):
                 "--preprocessor-arg=-E",
                 "--preprocessor-arg=-xc",
                 "--preprocessor-arg=-DRC_INVOKED",
-                "--include-dir",
-                resource_dir,
+                *includes,
                 "--input",
                 rc_file,
                 "--output-format=res",
@@ -140,6 +192,8 @@ class WindowsResourcesTest(unittest.TestCase):
         self.assertEqual(key, "VS_VERSION_INFO")
         major, minor, patch, tweak = (int(n) for n in self.version.split("."))
         fields = struct.unpack("<13I", fixed)
+        file_version = ((major << 16) | minor, (patch << 16) | tweak)
+        product_version = (self.expected["product version"] or (lambda _: file_version))(self.version)
         self.assertEqual(fields[0], 0xFEEF04BD, "signature")
         fixed_part = {
             "file version": (fields[2], fields[3]),
@@ -155,7 +209,7 @@ class WindowsResourcesTest(unittest.TestCase):
             fixed_part,
             {
                 "file version": ((major << 16) | minor, (patch << 16) | tweak),
-                "product version": (0, 0),
+                "product version": product_version,
                 "file flags mask": 0x3F,
                 "file flags": 0,
                 "operating system": 0x40004,  # 32-bit Windows NT
@@ -169,21 +223,7 @@ class WindowsResourcesTest(unittest.TestCase):
         tables = children[0][3]
         self.assertEqual([table[0] for table in tables], ["081A04E2"])
         strings = [(node[0], text(node[1])) for node in tables[0][3]]
-        self.assertEqual(
-            strings,
-            [
-                ("Comments", "Konverzija otpornosti u vlagu drveta"),
-                ("CompanyName", "VELDO Zozerivuzu"),
-                ("FileDescription", ""),
-                ("FileVersion", self.version),
-                ("InternalName", ""),
-                ("LegalCopyright", "Pirandel"),
-                ("LegalTrademarks", ""),
-                ("OriginalFilename", ""),
-                ("ProductName", ""),
-                ("ProductVersion", ""),
-            ],
-        )
+        self.assertEqual(strings, self.expected["strings"](self.version))
         variables = children[1][3]
         self.assertEqual([(v[0], v[1]) for v in variables], [("Translation", struct.pack("<HH", 0x081A, 1250))])
 
@@ -221,12 +261,12 @@ class WindowsResourcesTest(unittest.TestCase):
              v3 + "trustInfo", compat + "compatibility", v3 + "application"],
         )
         identity, description, dependency, trust, compatibility, application = root
+        version, name = self.expected["identity"](self.version)
         self.assertEqual(
             identity.attrib,
-            {"version": "1.0.0.0", "processorArchitecture": "*",
-             "name": "CompanyName.ProductName.AppName", "type": "win32"},
+            {"version": version, "processorArchitecture": "*", "name": name, "type": "win32"},
         )
-        self.assertEqual(description.text, "Your application description.")
+        self.assertEqual(description.text, self.expected["description"])
         controls = dependency.find(f"{v1}dependentAssembly/{v1}assemblyIdentity")
         self.assertEqual(
             controls.attrib,
@@ -237,17 +277,14 @@ class WindowsResourcesTest(unittest.TestCase):
         self.assertEqual(level.attrib, {"level": "asInvoker", "uiAccess": "false"})
         self.assertEqual(
             [os_.get("Id") for os_ in compatibility.findall(f"{compat}application/{compat}supportedOS")],
-            ["{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
-             "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
-             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"],
+            self.expected["windows"],
         )
         settings = list(application)
         self.assertEqual([s.tag for s in settings], [v3 + "windowsSettings"] * 2)
         self.assertEqual(
-            [(child.tag, child.text) for child in settings[0]],
-            [("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware", "False")],
+            tuple([(child.tag, child.text) for child in block] for block in settings),
+            self.expected["dpi"],
         )
-        self.assertEqual(list(settings[1]), [])
         # The second block belongs to the 2016 namespace, which ElementTree does not keep for an
         # empty element; read it from the text.
         self.assertIn(b'xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings"', self.one(RT_MANIFEST, 1))
