@@ -345,12 +345,16 @@ bool LogWindow::writeFile(const QString& path, const QByteArray& bytes) {
     // it was when anything fails.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        QMessageBox::warning(this, Title,
-                             QString("Datoteka „%1“ nije sačuvana:\n%2")
-                                 .arg(QFileInfo(path).fileName(), file.errorString()));
+        warnNotSaved(path, file.errorString());
         return false;
     }
     return true;
+}
+
+void LogWindow::warnNotSaved(const QString& path, const QString& reason) {
+    QMessageBox::warning(
+        this, Title,
+        QString("Datoteka „%1“ nije sačuvana:\n%2").arg(QFileInfo(path).fileName(), reason));
 }
 
 bool LogWindow::saveConverted(const QString& path) {
@@ -375,9 +379,7 @@ bool LogWindow::saveConverted(const QString& path) {
             return true;
         }
     }
-    QMessageBox::warning(this, Title,
-                         QString("Datoteka „%1“ nije sačuvana:\n%2")
-                             .arg(QFileInfo(path).fileName(), file.errorString()));
+    warnNotSaved(path, file.errorString());
     return false;
 }
 

@@ -70,6 +70,8 @@ private:
     void chartRowClicked(int chartRow);
     QString suggestedName(const QString& suffix) const;
     bool writeFile(const QString& path, const QByteArray& bytes);
+    // The message that a file was not saved, and why; what was there before stays.
+    void warnNotSaved(const QString& path, const QString& reason);
 
     OptionsBar* options_;
     DryingChart* chart_;

@@ -2,8 +2,9 @@
 # Makes docs/screenshot.png and docs/screenshot-log.png: the calculator's window and the log
 # window with docs/kiln-example.csv (three probes, the kiln's wafer and air over three days), of
 # the real programs built from this tree and taken on a virtual X server (Xvfb). Run it again
-# after changing a window. (scripts/windows.sh makes
-# docs/screenshot-windows.png the same way from the Windows build under Wine.)
+# after changing a window. (The Windows build's tests under Wine, scripts/windows.sh, take the
+# same pictures of the Windows programs into build-windows/tests/app/screenshot-windows.png and
+# screenshot-log-windows.png; docs/ has copies of them.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

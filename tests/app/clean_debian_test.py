@@ -107,13 +107,10 @@ class CleanDebianTest(unittest.TestCase):
                                 capture_output=True, text=True)
         return result.stdout == "install ok installed"
 
-    def test_window_shows_its_captions_as_the_screenshot(self):
-        self.assertTrue(self.installed("fmc"))
-        # The window's face came with the package (the font configuration brings DejaVu too).
-        self.assertTrue(self.installed("fonts-liberation2"))
-
-        # The X server is reached through its abstract socket (shared with the root) and the
-        # authority file that xvfb-run made, copied into the root.
+    def display_env(self):
+        """The environment of a program in the root on this test's X server, which it reaches
+        through its abstract socket (shared with the root) and the authority file that xvfb-run
+        made, copied into the root."""
         home = os.path.join(self.root, "tmp/home")
         runtime = os.path.join(self.root, "tmp/runtime")
         os.makedirs(home, exist_ok=True)
@@ -123,6 +120,13 @@ class CleanDebianTest(unittest.TestCase):
         if os.environ.get("XAUTHORITY"):
             shutil.copy(os.environ["XAUTHORITY"], os.path.join(self.root, "tmp/xauthority"))
             env["XAUTHORITY"] = "/tmp/xauthority"
+        return env
+
+    def test_window_shows_its_captions_as_the_screenshot(self):
+        self.assertTrue(self.installed("fmc"))
+        # The window's face came with the package (the font configuration brings DejaVu too).
+        self.assertTrue(self.installed("fonts-liberation2"))
+        env = self.display_env()
 
         screen = xapp.Screen()
         log = open(os.path.join(self.root, "tmp/fmc.log"), "w+b")
@@ -154,6 +158,31 @@ class CleanDebianTest(unittest.TestCase):
                             ink_extent(caption_block(width, reference, columns), columns[0]))
                 raise
             screen.request_close(window)
+            self.assertEqual(process.wait(timeout=xapp.TIMEOUT), 0)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            log.close()
+            screen.close()
+
+    def test_log_window_shows_a_log(self):
+        """What the package brings suffices for the log window too: it shows the example log
+        named on its command line and ends with 0 when closed."""
+        shutil.copy(os.path.join(os.path.dirname(self.screenshot), "kiln-example.csv"),
+                    os.path.join(self.root, "tmp/kiln-example.csv"))
+        env = self.display_env()
+        screen = xapp.Screen()
+        log = open(os.path.join(self.root, "tmp/fmc-log.log"), "w+b")
+        process = subprocess.Popen([CHROOT, self.root, "/usr/bin/fmc-log", "/tmp/kiln-example.csv"],
+                                   env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        try:
+            caption = "kiln-example.csv - Zapis sušenja"
+            window = xapp.wait_until("the log window", lambda: screen.shown_windows(caption)
+                                     or process.poll() is not None)
+            log.seek(0)
+            self.assertIsNone(process.poll(), log.read().decode("utf-8", "replace"))
+            screen.request_close(window[0])
             self.assertEqual(process.wait(timeout=xapp.TIMEOUT), 0)
         finally:
             if process.poll() is None:
