@@ -51,6 +51,12 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 WINEPREFIX="$FMC_WINE_TEMPLATE" "$wine64" wineboot --init >/dev/null 2>&1
+# Windows' dialog face (Tahoma, behind "MS Shell Dlg", the default face of a Qt program that sets
+# none, as the log window) comes with Wine's own fonts, which are not installed: without it Qt
+# takes the first face it finds, a mathematical one in which edit fields show no text. Liberation
+# Sans, of Tahoma's kind, stands in for it.
+WINEPREFIX="$FMC_WINE_TEMPLATE" "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+  /v Tahoma /d 'Liberation Sans' /f >/dev/null 2>&1
 WINEPREFIX="$FMC_WINE_TEMPLATE" "$wineserver64" -w
 cp -a "$FMC_WINE_TEMPLATE" "$wine_home/prefix"
 export WINEPREFIX="$wine_home/prefix"

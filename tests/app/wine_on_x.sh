@@ -19,6 +19,8 @@ if [ -n "${FMC_WINE_TEMPLATE:-}" ]; then
 else
   export WINEPREFIX="$own/prefix"
   "$loader" wineboot --init >/dev/null 2>&1
+  # Windows' dialog face, as scripts/windows.sh gives the template (Wine's own fonts are missing).
+  "$loader" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /d 'Liberation Sans' /f >/dev/null 2>&1
   "$wineserver" -w
 fi
 export WINE_ON_X_SERVER="$wineserver"
