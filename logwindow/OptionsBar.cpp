@@ -51,6 +51,13 @@ OptionsBar::OptionsBar(QWidget* parent) : QWidget(parent) {
     auto* coefficientLabel = new QLabel("&Koef", this);
     coefficientLabel->setBuddy(coefficient_);
 
+    // A character of room beyond the widest text ("po tipu", "-20 °C"): the styles' inner margins
+    // differ, and a text that only just fits is scrolled partly out of view.
+    for (QAbstractSpinBox* box : {static_cast<QAbstractSpinBox*>(temperature_),
+                                  static_cast<QAbstractSpinBox*>(coefficient_)}) {
+        box->setMinimumWidth(box->sizeHint().width() + box->fontMetrics().horizontalAdvance('0'));
+    }
+
     layout->addWidget(typeLabel);
     layout->addWidget(type_);
     layout->addSpacing(12);

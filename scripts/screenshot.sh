@@ -26,12 +26,14 @@ sys.path.insert(0, helpers)
 import xapp  # noqa: E402
 
 screen = xapp.Screen()
-for command, caption, picture_file in (
-    (program, xapp.CAPTION, output),
-    ([log_program, log], "kiln-example.csv - Zapis sušenja", log_output),
+# The log window writes its numbers in the user's regional format: a Serbian (Latin) user's.
+serbian = {"LC_ALL": "sr_RS.UTF-8@latin", "LANG": "sr_RS.UTF-8@latin"}
+for command, caption, picture_file, env in (
+    (program, xapp.CAPTION, output, None),
+    ([log_program, log], "kiln-example.csv - Zapis sušenja", log_output, serbian),
 ):
     sandbox = xapp.Sandbox()
-    app = xapp.App(command, sandbox)
+    app = xapp.App(command, sandbox, env)
     try:
         window = app.window(screen, caption)
         time.sleep(1.0)  # the log is read on a worker thread; the title comes with the log
