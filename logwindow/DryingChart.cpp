@@ -4,6 +4,8 @@
 #include "NumberText.h"
 #include "ReliableBand.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
@@ -64,6 +66,15 @@ const QString Missing = QString::fromUtf8("—");
 
 bool isMoisture(SeriesKind kind) {
     return kind != SeriesKind::Gradient;
+}
+
+// Screen readers meet the chart as a chart; Qt gives a widget of a class of its own the role of a
+// plain client area. The name and the description are the widget's own.
+QAccessibleInterface* chartInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("DryingChart") && object != nullptr && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    }
+    return nullptr;
 }
 
 // Where the mouse reaches the plot: its area and a few pixels around, so that a click on the
@@ -179,6 +190,13 @@ struct DryingChart::Layout {
 };
 
 DryingChart::DryingChart(QWidget* parent) : QWidget(parent) {
+    // Once, before a screen reader can first ask for a chart.
+    static const bool accessible = [] {
+        QAccessible::installFactory(&chartInterface);
+        return true;
+    }();
+    (void)accessible;
+    // Tab reaches the chart, and its keys work once it has the focus (a frame shows it).
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -313,10 +331,40 @@ void DryingChart::pan(double fraction) {
 
 void DryingChart::selectRow(int row) {
     const int selected = row >= 0 && static_cast<std::size_t>(row) < data_.times.size() ? row : -1;
+    if (selected >= 0) {
+        // A row chosen elsewhere (in the table) is marked where the user sees it.
+        const double time = data_.times[static_cast<std::size_t>(selected)];
+        if (time < begin_ || time > end_) {
+            const double span = end_ - begin_;
+            setRange(time - span / 2, time + span / 2);
+        }
+    }
     if (selected != selectedRow_) {
         selectedRow_ = selected;
         update();
     }
+}
+
+void DryingChart::step(int rows) {
+    const auto& times = data_.times;
+    if (times.empty()) {
+        return;
+    }
+    const int last = static_cast<int>(times.size() - 1);
+    int row = 0;
+    if (selectedRow_ >= 0) {
+        row = std::clamp(selectedRow_ + rows, 0, last);
+        if (row == selectedRow_) {
+            return;
+        }
+    } else {
+        // Without a mark, forward starts at the first row in view, back at the last one (the
+        // nearest row where none is in view).
+        const auto first = std::lower_bound(times.begin(), times.end(), begin_) - times.begin();
+        const auto past = std::upper_bound(times.begin(), times.end(), end_) - times.begin();
+        row = static_cast<int>(rows > 0 ? first : past - 1);
+    }
+    emit rowChosen(std::clamp(row, 0, last));
 }
 
 int DryingChart::nearestRow(double time) const {
@@ -820,7 +868,7 @@ void DryingChart::mouseReleaseEvent(QMouseEvent* event) {
     } else {
         const int row = nearestRow(timeAtX(pressPos_.x()));
         if (row >= 0) {
-            emit rowClicked(row);
+            emit rowChosen(row);
         }
     }
     pressed_ = false;
@@ -871,6 +919,20 @@ void DryingChart::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Home:
         showAll();
+        break;
+    case Qt::Key_Up:
+        step(-1);
+        break;
+    case Qt::Key_Down:
+        step(1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (selectedRow_ < 0) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        emit rowActivated(selectedRow_);
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -9,9 +9,12 @@
 // scale of 200 % the curve has twice the columns, as sharp as the screen.
 //
 // The user zooms the time axis with the wheel (around the mouse), with a dragged rectangle (to its
-// time span) and with + and -; pans with the arrow keys; sees the whole run again with a double
-// click or Home. The mouse over the plot shows the nearest row's readings; a click on the plot
-// gives that row (rowClicked).
+// time span) and with + and -; pans with the Left and Right keys; sees the whole run again with a
+// double click or Home. The mouse over the plot shows the nearest row's readings; a click on the
+// plot gives that row, and the Up and Down keys the row before and after the marked one, as they
+// move through a table's rows (rowChosen); Enter gives the marked row back (rowActivated), for the
+// window to take the keyboard there. Screen readers meet the chart as a chart, with the run in
+// words as its description.
 
 #include "ChartSeries.h"
 #include "MinMaxColumns.h"
@@ -88,14 +91,19 @@ public:
     QSize minimumSizeHint() const override;
 
 public slots:
-    // Marks `row` (-1, or any row that does not exist, clears the mark).
+    // Marks `row` (-1, or any row that does not exist, clears the mark). A row whose time lies
+    // outside the visible span is brought into the middle of it, the span as wide as it was.
     void selectRow(int row);
     // Shows the whole run.
     void showAll();
 
 signals:
-    // A click on the plot, with the row whose time is nearest to it.
-    void rowClicked(int row);
+    // The user chose a row on the chart: a click on the plot gives the row whose time is nearest
+    // to it; Up and Down the row before and after the marked one (without a mark, the last and
+    // the first row in view). The chart only tells; whoever marks rows marks it (selectRow).
+    void rowChosen(int row);
+    // Enter (or Return) on the chart, with the marked row.
+    void rowActivated(int row);
     void visibleRangeChanged(double begin, double end);
 
 protected:
@@ -126,6 +134,7 @@ private:
     void paintReading(QPainter& painter, const Layout& layout) const;
     void setRange(double begin, double end);
     void pan(double fraction);
+    void step(int rows);
     void dataChanged();
 
     ChartData data_;

@@ -1,5 +1,6 @@
 #include "LogWindow.h"
 
+#include "AccessibleInterfaces.h"
 #include "DryingChart.h"
 #include "LogLoader.h"
 #include "LogTableModel.h"
@@ -58,6 +59,8 @@ SeriesKind chartKind(fmc::convert::SeriesKind kind) {
 } // namespace
 
 LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
+    // The combo box named by its own name (Tip) for screen readers, as in the calculator.
+    InstallAccessibleInterfaces();
     setObjectName("ZapisSusenja");
     setAcceptDrops(true);
     resize(960, 720);
@@ -90,6 +93,8 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move through the rows and cells; Tab leaves the table for the next control.
+    table_->setTabKeyNavigation(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     // All rows are as tall: the view need not measure a million of them.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -105,8 +110,14 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     summary_->setAccessibleName("Sažetak");
     summary_->setWordWrap(true);
     summary_->setContentsMargins(8, 2, 8, 4);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Tab stops at the summary too, where a screen reader reads it and the keys select and copy it
+    // (a label whose text the keys select still takes the focus only by a click unless told so).
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    summary_->setFocusPolicy(Qt::StrongFocus);
     chartLayout->addWidget(summary_);
+    // Tab goes as the eye does: the bar, the chart, the summary under it, the rows (made before
+    // the summary).
+    setTabOrder(chart_, summary_);
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName("Čitanje zapisa");
     progress_->setMaximumWidth(220);
@@ -137,11 +148,15 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     connect(options_, &OptionsBar::optionsChanged, this, &LogWindow::reload);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &LogWindow::tableRowChosen);
-    connect(chart_, &DryingChart::rowClicked, this, &LogWindow::chartRowClicked);
+    connect(chart_, &DryingChart::rowChosen, this, &LogWindow::chartRowChosen);
+    connect(chart_, &DryingChart::rowActivated, this, [this](int chartRow) {
+        chartRowChosen(chartRow);
+        table_->setFocus(Qt::OtherFocusReason);
+    });
 
     buildMenus();
     updateTitle();
-    summary_->setText("Otvorite zapis sušenja: Datoteka > Otvori (Ctrl+O) ili ga prevucite ovde.");
+    showSummary("Otvorite zapis sušenja: Datoteka > Otvori (Ctrl+O) ili ga prevucite ovde.");
 }
 
 LogWindow::~LogWindow() = default;
@@ -171,6 +186,13 @@ void LogWindow::buildMenus() {
     all->setShortcut(Qt::CTRL | Qt::Key_0);
 }
 
+void LogWindow::showSummary(const QString& text) {
+    summary_->setText(text);
+    // A label with a name of its own is read by that name: its text goes with it as the
+    // description.
+    summary_->setAccessibleDescription(text);
+}
+
 void LogWindow::updateTitle() {
     setWindowTitle(file_.isEmpty() ? Title : QFileInfo(file_).fileName() + " - " + Title);
 }
@@ -192,7 +214,7 @@ void LogWindow::openFile(const QString& path) {
     }
     loading_ = path;
     setBusy(true);
-    summary_->setText(QString("Čitam %1...").arg(info.fileName()));
+    showSummary(QString("Čitam %1...").arg(info.fileName()));
     loader_->load(path, options_->options());
 }
 
@@ -264,7 +286,7 @@ void LogWindow::showLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
     axisNote_->setVisible(!byTime);
     chart_->setAccessibleDescription(chart_->summaryText());
 
-    summary_->setText(summaryText());
+    showSummary(summaryText());
     for (QAction* action : savingActions_) {
         action->setEnabled(true);
     }
@@ -301,7 +323,7 @@ void LogWindow::refuse(const QString& path, const QString& problem) {
     setBusy(false);
     loading_.clear();
     // What the window showed stays.
-    summary_->setText(log_ ? summaryText() : QString());
+    showSummary(log_ ? summaryText() : QString());
     QMessageBox::warning(
         this, Title,
         QString("Zapis „%1“ nije otvoren:\n%2").arg(QFileInfo(path).fileName(), problem));
@@ -317,7 +339,7 @@ void LogWindow::tableRowChosen() {
     chart_->selectRow(chartRowOfLogRow_[static_cast<std::size_t>(current.row())]);
 }
 
-void LogWindow::chartRowClicked(int chartRow) {
+void LogWindow::chartRowChosen(int chartRow) {
     if (chartRow < 0 || static_cast<std::size_t>(chartRow) >= logRowOfChartRow_.size()) {
         return;
     }

@@ -65,9 +65,10 @@ private:
     void showLog(std::shared_ptr<const fmc::convert::ConvertedLog> log, const QString& path);
     void refuse(const QString& path, const QString& problem);
     void setBusy(bool busy);
+    void showSummary(const QString& text);
     void updateTitle();
     void tableRowChosen();
-    void chartRowClicked(int chartRow);
+    void chartRowChosen(int chartRow);
     QString suggestedName(const QString& suffix) const;
     bool writeFile(const QString& path, const QByteArray& bytes);
     // The message that a file was not saved, and why; what was there before stays.

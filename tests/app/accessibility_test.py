@@ -1,20 +1,17 @@
 """The real program as a screen reader sees it: its accessibility tree read and written through
-AT-SPI (pyatspi), as Orca does. Needs a session bus and an X server of its own:
+AT-SPI (pyatspi), as Orca does (screen_reader.py says what it needs):
 
-    dbus-run-session -- xvfb-run -a python3 accessibility_test.py EXECUTABLE
-
-The bus's accessibility services (at-spi2-core's bus launcher and registry) start on demand; the
-program publishes its tree because QT_LINUX_ACCESSIBILITY_ALWAYS_ON is set for it.
+    xvfb-run -a dbus-run-session -- python3 accessibility_test.py EXECUTABLE
 """
 
 import os
 import sys
 import unittest
-import warnings
 
 import pyatspi
 
 import xapp
+from screen_reader import AccessibleRun, find, find_all, quiet_pyatspi, text_of
 
 EXECUTABLE = None  # set from the command line
 
@@ -25,62 +22,12 @@ MOISTURE_ROW = "EMC"
 START_ROW = ["98.2", "54.3", "28.8", "22.3", "18.3", "14.8", "11.9", "8.8", "0.0"]
 
 
-def children(node):
-    return [child for child in node if child is not None]
-
-
-def find_all(node, role, name=None):
-    """Every node below `node` (depth first, in the tree's order) with this role and name."""
-    found = []
-    for child in children(node):
-        if child.getRoleName() == role and (name is None or child.name == name):
-            found.append(child)
-        found.extend(find_all(child, role, name))
-    return found
-
-
-def find(node, role, name=None):
-    matches = find_all(node, role, name)
-    if len(matches) != 1:
-        raise AssertionError(f"expected one {role} named {name!r}, found {len(matches)}")
-    return matches[0]
-
-
-def text_of(node):
-    return node.queryText().getText(0, -1)
-
-
-class AccessibleWindow:
+class AccessibleWindow(AccessibleRun):
     """One run of the program and its window's accessible tree."""
 
     def __init__(self, test):
-        self.sandbox = xapp.Sandbox()
-        test.addCleanup(self.sandbox.remove)
-        self.app = xapp.App(EXECUTABLE, self.sandbox, env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        test.addCleanup(self.app.stop)
-        self.screen = xapp.Screen()
-        test.addCleanup(self.screen.close)
-        self.window = self.app.window(self.screen)  # shown on the screen first
-        self.frame = xapp.wait_until("the window in the accessibility tree", self._frame)
-
-    def close(self):
-        """Closes the window as its close button does; gives the program's exit code."""
-        self.screen.request_close(self.window)
-        return self.app.wait()
-
-    def _frame(self):
-        pid = self.app.process.pid
-        for application in children(pyatspi.Registry.getDesktop(0)):
-            try:
-                if application.get_process_id() != pid:
-                    continue
-                frames = [f for f in children(application) if f.name == xapp.CAPTION]
-            except Exception:  # an application that went away while we looked
-                continue
-            # The tree is complete once the grid is in it.
-            if frames and find_all(frames[0], "table"):
-                return frames[0]
-        return None
+        # The tree is complete once the grid is in it.
+        super().__init__(test, EXECUTABLE, xapp.CAPTION, lambda frame: find_all(frame, "table"))
 
     def edit(self, name):
         return find(self.frame, "text", name)
@@ -182,7 +129,6 @@ class AccessibilityTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    # pyatspi's own calls into libatspi are deprecated there; they work, and say so on every call.
-    warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+    quiet_pyatspi()
     EXECUTABLE = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)

@@ -13,7 +13,8 @@ import unittest
 import zlib
 import xml.etree.ElementTree as ET
 
-from Xlib import X, Xatom, display, error, protocol
+from Xlib import XK, X, Xatom, display, error, protocol
+from Xlib.ext import xtest
 
 CAPTION = "Ravnotežna vlaga"
 TIMEOUT = 30.0  # seconds; generous, for sanitizer builds on a busy machine
@@ -189,6 +190,28 @@ class Screen:
         )
         window.send_event(event, event_mask=X.NoEventMask)
         self.dpy.flush()
+
+    def give_keyboard(self, window):
+        """What a window manager does when the user clicks a window: gives it the keyboard's
+        input focus (with no window manager, the server's focus follows the pointer)."""
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.dpy.sync()
+
+    def press(self, key, *modifiers):
+        """Presses and releases a key on the server's keyboard (XTEST), as the user does, with
+        the modifiers held; keys and modifiers by their X names ("Tab", "Down", "d", "Shift_L")."""
+        codes = [self._keycode(name) for name in modifiers + (key,)]
+        for code in codes:
+            xtest.fake_input(self.dpy, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.dpy, X.KeyRelease, code)
+        self.dpy.sync()
+
+    def _keycode(self, name):
+        code = self.dpy.keysym_to_keycode(XK.string_to_keysym(name))
+        if not code:
+            raise AssertionError(f"the keyboard has no key {name!r}")
+        return code
 
     def is_shown(self, window):
         try:

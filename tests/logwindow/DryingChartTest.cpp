@@ -1,7 +1,8 @@
 // The drying chart as a user and a screen reader meet it: what it draws (the shaded band, the
 // lines in their colours, the breaks where values are missing, the marked row) in a light and a
 // dark palette and at 200 %; what the wheel, a dragged rectangle, a double click, the keys and a
-// click do; the readings under the mouse; and the chart in words.
+// click do; the rows the keys choose and the marked row kept in view; the keyboard focus's frame;
+// the readings under the mouse; and the chart in words.
 #include "DryingChart.h"
 
 #include "NumberText.h"
@@ -168,6 +169,11 @@ private slots:
     void keysZoomPanAndShowAll();
     void clickGivesTheNearestRow_data();
     void clickGivesTheNearestRow();
+    void upAndDownChooseTheRowsBeforeAndAfterTheMark_data();
+    void upAndDownChooseTheRowsBeforeAndAfterTheMark();
+    void aRowMarkedOutOfViewIsBroughtIntoIt_data();
+    void aRowMarkedOutOfViewIsBroughtIntoIt();
+    void showsTheKeyboardFocusWithAFrame();
     void mouseShowsTheNearestReadings();
     void summarisesTheRunInWords_data();
     void summarisesTheRunInWords();
@@ -458,7 +464,7 @@ void DryingChartTest::draggedRectangleZoomsToItsSpan() {
         chart->timeAtX(std::clamp<double>(std::min(start.x(), end.x()), plot.left(), plot.right()));
     const double last =
         chart->timeAtX(std::clamp<double>(std::max(start.x(), end.x()), plot.left(), plot.right()));
-    QSignalSpy clicked(chart.get(), &DryingChart::rowClicked);
+    QSignalSpy clicked(chart.get(), &DryingChart::rowChosen);
     QTest::mousePress(chart.get(), Qt::LeftButton, {}, start);
     QTest::mouseMove(chart.get(), (start + end) / 2);
     QTest::mouseMove(chart.get(), end);
@@ -533,7 +539,7 @@ void DryingChartTest::clickGivesTheNearestRow() {
     data.times = {Start, Start + 100, Start + 250, Start + 1000, Start + 1500, Start + 5000};
     data.series = {{SeriesKind::Mean, QStringLiteral("prosek"), {28, 27, 26, 25, 24, 20}}};
     QVERIFY(chart->setData(data));
-    QSignalSpy clicked(chart.get(), &DryingChart::rowClicked);
+    QSignalSpy clicked(chart.get(), &DryingChart::rowChosen);
     const QPoint at(static_cast<int>(std::lround(chart->xOfTime(Start + time))),
                     static_cast<int>(chart->plotRect().center().y()));
     QTest::mouseClick(chart.get(), Qt::LeftButton, {}, at);
@@ -542,6 +548,124 @@ void DryingChartTest::clickGivesTheNearestRow() {
     // A click only tells; the window decides whether to mark the row.
     QCOMPARE(chart->selectedRow(), -1);
     QCOMPARE(chart->visibleBegin(), Start);
+}
+
+void DryingChartTest::upAndDownChooseTheRowsBeforeAndAfterTheMark_data() {
+    // A run of 97 rows, one an hour over four days, seen from 24 h to 36 h (rows 24 to 36).
+    QTest::addColumn<int>("marked"); // before the keys, -1 for none
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("chosen"); // the rows the keys give, in turn
+    QTest::addColumn<QList<int>>("activated");
+    QTest::newRow("down without a mark: the first row in view")
+        << -1 << QList<int>{Qt::Key_Down} << QList<int>{24} << QList<int>{};
+    QTest::newRow("up without a mark: the last row in view")
+        << -1 << QList<int>{Qt::Key_Up} << QList<int>{36} << QList<int>{};
+    QTest::newRow("down twice, up once") << 30 << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                         << QList<int>{31, 32, 31} << QList<int>{};
+    QTest::newRow("up from the first row")
+        << 0 << QList<int>{Qt::Key_Up} << QList<int>{} << QList<int>{};
+    QTest::newRow("down from the last row, then up")
+        << 96 << QList<int>{Qt::Key_Down, Qt::Key_Up} << QList<int>{95} << QList<int>{};
+    QTest::newRow("enter gives the marked row")
+        << 30 << QList<int>{Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter} << QList<int>{31}
+        << QList<int>{31, 31};
+    QTest::newRow("enter without a mark")
+        << -1 << QList<int>{Qt::Key_Return} << QList<int>{} << QList<int>{};
+}
+
+void DryingChartTest::upAndDownChooseTheRowsBeforeAndAfterTheMark() {
+    QFETCH(int, marked);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, chosen);
+    QFETCH(QList<int>, activated);
+    ChartData data;
+    ChartSeries mean{SeriesKind::Mean, QStringLiteral("prosek"), {}};
+    for (int i = 0; i <= 96; ++i) {
+        data.times.push_back(Start + i * Hour);
+        mean.values.push_back(static_cast<float>(30 - i * 0.2));
+    }
+    data.series = {mean};
+    QVERIFY(chart->setData(data));
+    chart->setVisibleRange(Start + 24 * Hour, Start + 36 * Hour);
+    chart->selectRow(marked);
+    // The chart only tells which row; here, as in the window, the row told is marked.
+    connect(chart.get(), &DryingChart::rowChosen, chart.get(), &DryingChart::selectRow);
+    QSignalSpy chosenSpy(chart.get(), &DryingChart::rowChosen);
+    QSignalSpy activatedSpy(chart.get(), &DryingChart::rowActivated);
+    for (const int key : keys) {
+        QTest::keyClick(chart.get(), static_cast<Qt::Key>(key));
+    }
+    QList<int> gotChosen;
+    for (const auto& arguments : chosenSpy) {
+        gotChosen << arguments.front().toInt();
+    }
+    QList<int> gotActivated;
+    for (const auto& arguments : activatedSpy) {
+        gotActivated << arguments.front().toInt();
+    }
+    QCOMPARE(gotChosen, chosen);
+    QCOMPARE(gotActivated, activated);
+}
+
+void DryingChartTest::aRowMarkedOutOfViewIsBroughtIntoIt_data() {
+    // A four-day run seen from 24 h to 36 h.
+    QTest::addColumn<double>("at");    // hours into the run, the marked row's time
+    QTest::addColumn<double>("begin"); // hours into the run, the span after
+    QTest::addColumn<double>("end");
+    QTest::newRow("in view: the span stays") << 30.0 << 24.0 << 36.0;
+    QTest::newRow("on the span's edge: the span stays") << 36.0 << 24.0 << 36.0;
+    QTest::newRow("later: in the middle") << 60.0 << 54.0 << 66.0;
+    QTest::newRow("earlier: in the middle") << 10.0 << 4.0 << 16.0;
+    QTest::newRow("near the start: the span starts with the run") << 2.0 << 0.0 << 12.0;
+    QTest::newRow("near the end: the span ends with the run") << 95.0 << 84.0 << 96.0;
+}
+
+void DryingChartTest::aRowMarkedOutOfViewIsBroughtIntoIt() {
+    QFETCH(double, at);
+    QFETCH(double, begin);
+    QFETCH(double, end);
+    // realisticRun's rows are 4 * 24 h / 960 = 6 minutes apart: each hour is a row's time.
+    QVERIFY(chart->setData(realisticRun(961, 4)));
+    chart->setVisibleRange(Start + 24 * Hour, Start + 36 * Hour);
+    const int row = chart->nearestRow(Start + at * Hour);
+    QCOMPARE(chart->data().times[static_cast<std::size_t>(row)], Start + at * Hour);
+    chart->selectRow(row);
+    QCOMPARE(chart->selectedRow(), row);
+    QCOMPARE((chart->visibleBegin() - Start) / Hour, begin);
+    QCOMPARE((chart->visibleEnd() - Start) / Hour, end);
+}
+
+void DryingChartTest::showsTheKeyboardFocusWithAFrame() {
+    QVERIFY(chart->setData(realisticRun(500, 3)));
+    chart->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chart.get()));
+    // The pixels of the widget's outermost edge in the highlight colour.
+    const QColor highlight = chart->palette().color(QPalette::Highlight);
+    const auto highlightedEdge = [&] {
+        const QImage image = chart->grab().toImage();
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        int count = 0;
+        for (int x = 0; x <= right; ++x) {
+            count += image.pixel(x, 0) == highlight.rgb() ? 1 : 0;
+            count += image.pixel(x, bottom) == highlight.rgb() ? 1 : 0;
+        }
+        for (int y = 0; y <= bottom; ++y) {
+            count += image.pixel(0, y) == highlight.rgb() ? 1 : 0;
+            count += image.pixel(right, y) == highlight.rgb() ? 1 : 0;
+        }
+        return count;
+    };
+    // The chart, alone in its window, took the focus when the window became active.
+    chart->clearFocus();
+    QVERIFY(!chart->hasFocus());
+    QCOMPARE(highlightedEdge(), 0);
+    chart->setFocus(Qt::TabFocusReason);
+    QVERIFY(QTest::qWaitFor([&] { return chart->hasFocus(); }));
+    // A dotted line all round: about one pixel in three of the edge's 2 * (800 + 400).
+    QVERIFY2(highlightedEdge() > 600, qPrintable(QString::number(highlightedEdge())));
+    chart->clearFocus();
+    QCOMPARE(highlightedEdge(), 0);
 }
 
 void DryingChartTest::mouseShowsTheNearestReadings() {
@@ -602,6 +726,7 @@ void DryingChartTest::summarisesTheRunInWords() {
     QCOMPARE(chart->summaryText(), summary);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(chart.get());
     QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Chart);
     QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8("Kriva sušenja"));
     QCOMPARE(accessible->text(QAccessible::Description), summary);
 }

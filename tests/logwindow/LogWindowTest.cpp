@@ -1,6 +1,7 @@
 // The log window driven as a user drives it: a log opened by the dialog, by a drop and from the
-// command line; the type changed; a row selected in the table and on the chart; each kind of
-// saving; files that are no logs; a large log read while the window goes on answering.
+// command line; the type changed; a row selected in the table and on the chart; the keyboard's
+// way through the controls and between the rows and the chart; each kind of saving; files that
+// are no logs; a large log read while the window goes on answering.
 #include "LogWindow.h"
 #include "DryingChart.h"
 #include "LogLoader.h"
@@ -13,16 +14,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -180,7 +184,7 @@ private slots:
         QVERIFY(openAndWait(window, fixture("kiln-3-probes.csv")));
         window.table()->selectRow(3);
         QCOMPARE(window.chart()->selectedRow(), 3);
-        emit window.chart()->rowClicked(1);
+        emit window.chart()->rowChosen(1);
         QCOMPARE(window.table()->currentIndex().row(), 1);
         QCOMPARE(window.chart()->selectedRow(), 1);
         // The wheel zooms on time, a double click shows the whole run.
@@ -192,6 +196,105 @@ private slots:
         QVERIFY(window.chart()->visibleEnd() - window.chart()->visibleBegin() < span);
         QTest::mouseDClick(window.chart(), Qt::LeftButton, Qt::NoModifier, middle);
         QCOMPARE(window.chart()->visibleEnd() - window.chart()->visibleBegin(), span);
+    }
+
+    void theKeyboardGoesThroughTheControlsAndBetweenTheRowsAndTheChart() {
+        LogWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(openAndWait(window, fixture("kiln-3-probes.csv")));
+        QTableView* table = window.table();
+        DryingChart* chart = window.chart();
+        auto* summary = window.findChild<QLabel*>("sazetak");
+        QVERIFY(summary != nullptr);
+        const auto focusIs = [](QWidget* widget) {
+            return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; });
+        };
+
+        // Tab from the bar's first control: the bar, the chart, the summary under it, the rows,
+        // and round again; Shift+Tab back the same way.
+        const std::vector<QWidget*> order = {window.optionsBar()->typeBox(),
+                                             window.optionsBar()->temperatureBox(),
+                                             window.optionsBar()->coefficientBox(),
+                                             chart,
+                                             summary,
+                                             table};
+        order.front()->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusIs(order.front()));
+        for (std::size_t i = 1; i <= order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(focusIs(order[i % order.size()]), qPrintable(QString::number(i)));
+        }
+        for (std::size_t i = order.size(); i-- > 0;) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(focusIs(order[i]), qPrintable(QString::number(i)));
+        }
+
+        // Zoomed in on the middle of the run, the rows at the start and the end are out of view.
+        chart->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusIs(chart));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(chart, Qt::Key_Plus);
+        }
+        const auto& times = chart->data().times;
+        QVERIFY(times.front() < chart->visibleBegin() && chart->visibleEnd() < times.back());
+        // The marked row and whether the user sees it.
+        const auto markedInView = [&] {
+            const int row = chart->selectedRow();
+            return row >= 0 && chart->visibleBegin() <= times[static_cast<std::size_t>(row)] &&
+                   times[static_cast<std::size_t>(row)] <= chart->visibleEnd();
+        };
+
+        // Into the rows by Tab: the arrow keys move through them, the chart's mark follows and
+        // stays in view. The log's rows all have times: the chart's rows are the table's.
+        QTest::keyClick(chart, Qt::Key_Tab);
+        QTest::keyClick(summary, Qt::Key_Tab);
+        QVERIFY(focusIs(table));
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int row;
+        } rowKeys[] = {{Qt::Key_Down, {}, 1},
+                       {Qt::Key_Down, {}, 2},
+                       {Qt::Key_End, Qt::ControlModifier, 4},
+                       {Qt::Key_Up, {}, 3},
+                       {Qt::Key_Home, Qt::ControlModifier, 0},
+                       {Qt::Key_Down, {}, 1}};
+        for (const auto& step : rowKeys) {
+            QTest::keyClick(table, step.key, step.modifiers);
+            QCOMPARE(table->currentIndex().row(), step.row);
+            QCOMPARE(chart->selectedRow(), step.row);
+            QVERIFY2(markedInView(), qPrintable(QString::number(step.row)));
+        }
+
+        // Back to the chart: Up and Down move the mark, and the rows' selection with it.
+        QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(summary, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(focusIs(chart));
+        const struct {
+            Qt::Key key;
+            int row;
+        } chartKeys[] = {{Qt::Key_Down, 2},
+                         {Qt::Key_Down, 3},
+                         {Qt::Key_Down, 4},
+                         {Qt::Key_Down, 4},
+                         {Qt::Key_Up, 3}};
+        for (const auto& step : chartKeys) {
+            QTest::keyClick(chart, step.key);
+            QCOMPARE(chart->selectedRow(), step.row);
+            QCOMPARE(table->currentIndex().row(), step.row);
+            QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+            QCOMPARE(table->selectionModel()->selectedRows().front().row(), step.row);
+            QVERIFY(markedInView());
+            QCOMPARE(QApplication::focusWidget(), chart);
+        }
+        // Enter takes the keyboard back to the rows, on the marked one.
+        QTest::keyClick(chart, Qt::Key_Return);
+        QVERIFY(focusIs(table));
+        QCOMPARE(table->currentIndex().row(), 3);
+        QTest::keyClick(table, Qt::Key_Up);
+        QCOMPARE(chart->selectedRow(), 2);
     }
 
     void savesTheConvertedLogAsFmcConvertWritesIt() {
