@@ -12,7 +12,10 @@ itself would inherit the script's own size as its starting peak. Prints the medi
   - the open's wall time against fmc-convert's (goal: at most 2),
   - the open's peak memory beyond the empty window's, against the log's size (goal: at most 3),
   - the steps inside the probe (its own clock from main): the window shown, the log shown, the
-    chart painted.
+    chart painted,
+  - what memory written for the first time costs on this machine (pages the kernel has to find
+    and clear), and what the open's memory beyond the empty window's comes to at that rate: on a
+    virtual machine it can be the larger share of the open.
 
 The platform is the one in the environment (QT_QPA_PLATFORM).
 
@@ -20,10 +23,12 @@ The platform is the one in the environment (QT_QPA_PLATFORM).
 """
 
 import argparse
+import mmap
 import os
 import statistics
 import sys
 import tempfile
+import time
 
 from process_run import run_with_code
 
@@ -49,6 +54,20 @@ def measured(argv, errors, report):
         if lines and lines[-1].isdigit():
             run = run._replace(peak_kib=int(lines[-1]))
     return run, code, text
+
+
+def first_touch_ms_per_mib(mib=64, tries=3):
+    """Milliseconds per MiB of fresh memory written for the first time, one byte a page (the
+    median of a few tries)."""
+    per_mib = []
+    for _ in range(tries):
+        area = mmap.mmap(-1, mib << 20)
+        start = time.perf_counter()
+        for offset in range(0, mib << 20, mmap.PAGESIZE):
+            area[offset] = 1
+        per_mib.append((time.perf_counter() - start) * 1e3 / mib)
+        area.close()
+    return statistics.median(per_mib)
 
 
 def probe_steps(text):
@@ -124,11 +143,16 @@ def main():
               statistics.median(float(s[key]) for s in opened)
               for key in ("shown_ms", "loaded_ms", "painted_ms")))
 
+    touch = first_touch_ms_per_mib()
+    beyond = peak["fmc-log, open"] - peak["fmc-log, empty"]
+    print(f"memory written for the first time: {touch:.2f} ms per MiB; the open's "
+          f"{beyond / 2**20:.0f} MiB beyond the empty window's come to "
+          f"{touch * beyond / 2**20 / 1e3:.2f} s at that rate")
+
     time_ratio = wall["fmc-log, open"] / wall["fmc-convert"]
     cpu_ratio = cpu["fmc-log, open"] / cpu["fmc-convert"]
     print(f"open until painted against fmc-convert: {time_ratio:.2f} wall, {cpu_ratio:.2f} CPU "
           f"(goal: at most {TIME_GOAL:.0f}, wall) {'met' if time_ratio <= TIME_GOAL else 'MISSED'}")
-    beyond = peak["fmc-log, open"] - peak["fmc-log, empty"]
     memory_ratio = beyond / size
     print(f"open's peak memory beyond the empty window's: {beyond / 2**20:.1f} MiB, "
           f"{memory_ratio:.2f} times the log's size (goal: at most {MEMORY_GOAL:.0f}) "
