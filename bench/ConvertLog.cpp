@@ -1,6 +1,7 @@
 // Writes one of the benchmarks' kiln logs of a given number of rows to a file: the one with a
-// single resistance per row, or with --kiln the one with four probes and the kiln air.
-//   bench_convert_log [--kiln] FILE ROWS
+// single resistance per row, or with --kiln the one with four probes and the kiln air; with
+// --calendar, that one with the calendar's dates instead of months of 31 days (LogGenerator.h).
+//   bench_convert_log [--kiln [--calendar]] FILE ROWS
 #include "LogGenerator.h"
 
 #include <cstdio>
@@ -9,13 +10,17 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
-    const bool kiln = argc == 4 && std::string_view(argv[1]) == "--kiln";
-    if (argc != (kiln ? 4 : 3)) {
-        std::fprintf(stderr, "usage: bench_convert_log [--kiln] FILE ROWS\n");
+    int first = 1;
+    const bool kiln = argc > first && std::string_view(argv[first]) == "--kiln";
+    first += kiln ? 1 : 0;
+    const bool calendar = kiln && argc > first && std::string_view(argv[first]) == "--calendar";
+    first += calendar ? 1 : 0;
+    if (argc != first + 2) {
+        std::fprintf(stderr, "usage: bench_convert_log [--kiln [--calendar]] FILE ROWS\n");
         return 1;
     }
-    const char* path = argv[kiln ? 2 : 1];
-    const std::uint64_t rows = std::strtoull(argv[kiln ? 3 : 2], nullptr, 10);
+    const char* path = argv[first];
+    const std::uint64_t rows = std::strtoull(argv[first + 1], nullptr, 10);
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) {
         std::perror(path);
@@ -26,7 +31,8 @@ int main(int argc, char** argv) {
         written = written && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     };
     if (kiln) {
-        GenerateKilnLog(rows, writeText);
+        GenerateKilnLog(rows, writeText,
+                        calendar ? LogDates::Calendar : LogDates::EveryMonth31Days);
     } else {
         GenerateLog(rows, writeText);
     }

@@ -1,5 +1,7 @@
 #include "LogGenerator.h"
 
+#include "CivilDate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,12 +10,21 @@
 
 namespace {
 
-// "2024-01-01 00:00;": a reading once a minute from the first of January 2024 (months of 31 days
-// are close enough).
-int writeMinute(char* line, std::size_t size, std::uint64_t minute) {
-    const auto day = static_cast<int>(minute / 1440 % 31 + 1);
-    const auto month = static_cast<int>(minute / (1440 * 31) % 12 + 1);
-    const auto year = static_cast<int>(2024 + minute / (1440 * 31 * 12));
+// "2024-01-01 00:00;": a reading once a minute from the first of January 2024, in months of 31
+// days or on the calendar.
+int writeMinute(char* line, std::size_t size, std::uint64_t minute, LogDates dates) {
+    int year = 0, month = 0, day = 0;
+    if (dates == LogDates::Calendar) {
+        const fmc::CivilDate date = fmc::CivilFromDays(fmc::DaysFromCivil(2024, 1, 1) +
+                                                       static_cast<std::int64_t>(minute / 1440));
+        year = static_cast<int>(date.year);
+        month = date.month;
+        day = date.day;
+    } else {
+        day = static_cast<int>(minute / 1440 % 31 + 1);
+        month = static_cast<int>(minute / (1440 * 31) % 12 + 1);
+        year = static_cast<int>(2024 + minute / (1440 * 31 * 12));
+    }
     return std::snprintf(line, size, "%04d-%02d-%02d %02d:%02d;", year, month, day,
                          static_cast<int>(minute / 60 % 24), static_cast<int>(minute % 60));
 }
@@ -39,7 +50,7 @@ void GenerateLog(std::uint64_t rows, const std::function<void(std::string_view)>
     std::string text = "Vreme;Otpor;Temp;Tip;Koef\n";
     char line[96];
     for (std::uint64_t row = 0; row < rows; ++row) {
-        int at = writeMinute(line, sizeof line, row);
+        int at = writeMinute(line, sizeof line, row, LogDates::EveryMonth31Days);
         // Resistance: kilo-ohms as a bare number or with "k", mega- and giga-ohms with a decimal
         // comma.
         switch (pick(0, 3)) {
@@ -76,7 +87,8 @@ void GenerateLog(std::uint64_t rows, const std::function<void(std::string_view)>
     write(text);
 }
 
-void GenerateKilnLog(std::uint64_t rows, const std::function<void(std::string_view)>& write) {
+void GenerateKilnLog(std::uint64_t rows, const std::function<void(std::string_view)>& write,
+                     LogDates dates) {
     std::mt19937 random(20240302u);
     const auto pick = [&random](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
@@ -115,7 +127,7 @@ void GenerateKilnLog(std::uint64_t rows, const std::function<void(std::string_vi
             static_cast<double>(minute - runStart) / static_cast<double>(runMinutes);
         const int step = std::min(5, static_cast<int>(progress * 6.0));
 
-        int at = writeMinute(line, sizeof line, minute);
+        int at = writeMinute(line, sizeof line, minute, dates);
         for (int probe = 0; probe < 3; ++probe) {
             const double logMegaohms = startLog[probe] +
                                        (endLog[probe] - startLog[probe]) * progress +

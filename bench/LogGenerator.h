@@ -15,11 +15,22 @@
 //
 //   Vreme;Otpor 1 (MOhm);Otpor 2 (MOhm);Otpor 3 (MOhm);Otpor EMC (MOhm);Temp;T vazduha;RH;Tip
 //   2024-01-01 00:00;0,09;0,15;0,06;1,02;44,6;50,3;84;2
+//
+// The rows are a minute apart from 2024-01-01 00:00. The converter's figures were taken on logs
+// whose months all have 31 days (2024-02-30 and the like among their dates), and those logs stay
+// as they were, byte for byte; a log for the window, which reads the times, has the calendar's
+// dates, as a logger writes them.
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
+enum class LogDates {
+    EveryMonth31Days, // the converter's figures' logs
+    Calendar,
+};
+
 // Each hands the log out in pieces of about a mebibyte.
 void GenerateLog(std::uint64_t rows, const std::function<void(std::string_view)>& write);
-void GenerateKilnLog(std::uint64_t rows, const std::function<void(std::string_view)>& write);
+void GenerateKilnLog(std::uint64_t rows, const std::function<void(std::string_view)>& write,
+                     LogDates dates = LogDates::EveryMonth31Days);

@@ -2,8 +2,8 @@
 # Builds the benchmarks in Release and runs them. Each benchmark measures a piece of the program
 # side by side with its floor in the same run (repetitions interleaved at random, medians
 # compared), because absolute times on a shared machine are noisy; each prints its ratio.
-#   bench/run.sh [section ...]     sections: model window startup convert (all when none is
-#                                  named)
+#   bench/run.sh [section ...]     sections: model window startup convert log (all when none
+#                                  is named)
 # The build goes to build-bench/ (or $FMC_BENCH_BUILD_DIR). Extra benchmark options can be
 # passed in $FMC_BENCH_ARGS, for example --benchmark_repetitions=30.
 # The window and the start-up need Qt and build in build-bench-win/ (or $FMC_BENCH_GUI_BUILD_DIR);
@@ -15,6 +15,11 @@
 # writing the same log; with $FMC_BENCH_MODEL_REV (a commit) it also measures a fmc-convert built
 # with the moisture model of that commit, with $FMC_BENCH_CONVERT_REV (a commit) the whole
 # fmc-convert of that commit.
+# log measures fmc-log in the offscreen platform: opening a kiln log of $FMC_LOG_ROWS rows
+# (1 million; three wood probes, an EMC wafer and the kiln air, generated in build-bench-win/)
+# until its chart is painted, against fmc-convert on the same log, $FMC_LOG_RUNS times (10)
+# alternating, with its peak memory against the empty window's; then the chart's repaint with a
+# log of a million rows against one of a thousand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,7 +27,7 @@ build=${FMC_BENCH_BUILD_DIR:-$root/build-bench}
 jobs=${FMC_BENCH_JOBS:-2}
 sections=("$@")
 if [ ${#sections[@]} -eq 0 ]; then
-  sections=(model window startup convert)
+  sections=(model window startup convert log)
 fi
 
 # The model needs neither Qt nor the tests.
@@ -153,8 +158,26 @@ for section in "${sections[@]}"; do
       python3 bench/convert.py --runs "${FMC_CONVERT_RUNS:-5}" --kind kiln "${references[@]}" \
         "$kiln_log" "$kiln_rows" "${programs[@]}" "${others[@]}"
       ;;
+    log)
+      echo "== log: fmc-log opening a kiln log until its chart is painted, against fmc-convert on"
+      echo "   the same log; its memory beyond the empty window's; the chart's repaint with a"
+      echo "   million rows against a thousand (offscreen) =="
+      configure_gui
+      cmake --build "$gui_build" -j"$jobs" --target bench_log_open bench_log_chart \
+        bench_convert_log fmc-convert >/dev/null
+      rows=${FMC_LOG_ROWS:-1000000}
+      log="$gui_build/log-kiln-$rows.csv"
+      if [ ! -s "$log" ]; then
+        "$gui_build/bench/bench_convert_log" --kiln --calendar "$log" "$rows"
+      fi
+      QT_QPA_PLATFORM=offscreen python3 bench/log_open.py --runs "${FMC_LOG_RUNS:-10}" \
+        "$gui_build/bench/bench_log_open" "$gui_build/convert/fmc-convert" "$log" "$rows"
+      # shellcheck disable=SC2086 # extra options split on purpose
+      QT_QPA_PLATFORM=offscreen "$gui_build/bench/bench_log_chart" "${common[@]}" \
+        ${FMC_BENCH_ARGS:-}
+      ;;
     *)
-      echo "bench/run.sh: unknown section '$section' (known: model window startup convert)" >&2
+      echo "bench/run.sh: unknown section '$section' (known: model window startup convert log)" >&2
       exit 2
       ;;
   esac

@@ -76,8 +76,11 @@ ConvertedLog::convert(const ConvertOptions& options, std::optional<std::uint64_t
     collector.Attach(converter);
     std::uint64_t read = 0;
     for (std::string_view piece = next(); !piece.empty(); piece = next()) {
-        read += piece.size();
+        // What the collector has while the piece is converted comes from the input before it and
+        // from the piece's bytes converted so far: scaled by the input before it, its estimates
+        // err on the side of room, which costs address space and no memory until it is written.
         collector.InputRead(read);
+        read += piece.size();
         if (!converter.Feed(piece)) {
             return refused(converter.Problem());
         }

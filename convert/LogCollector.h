@@ -26,7 +26,8 @@ public:
     // The converter that writes to this collector and hands it its rows: its header tells the
     // curves a log has, its encoding how the output is decoded.
     void Attach(const Converter& converter) { converter_ = &converter; }
-    // The bytes of the input given to the converter so far, for the estimates of the memory needed.
+    // The bytes of the input converted so far (before the piece the converter is given next), for
+    // the estimates of the memory needed.
     void InputRead(std::uint64_t bytes) { inputRead_ = bytes; }
     // After the converter's Finish: the end of the output.
     void Finish();

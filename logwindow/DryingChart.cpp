@@ -20,6 +20,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -51,6 +52,8 @@ constexpr double KeyPan = 0.1;
 constexpr double MaxColumns = 16384;
 // A drag narrower than this, in device-independent pixels, is a click.
 constexpr double MinimumDragWidth = 3;
+// A curve is stroked in pieces of this many segments (drawPolylineInPieces).
+constexpr qsizetype PieceSegments = 8;
 
 // Spacing of the layout, in device-independent pixels.
 constexpr double Pad = 6;
@@ -145,6 +148,34 @@ double deviceScale(const QPainter& painter) {
 double snapped(double at, double width, double scale) {
     const double deviceWidth = std::max(1.0, std::round(width * scale));
     return (std::round(at * scale - deviceWidth / 2) + deviceWidth / 2) / scale;
+}
+
+// Strokes `line` with `pen` as drawPolyline would, in pieces of PieceSegments segments. QPainter
+// strokes a line of a pen wider than a pixel into one outline and fills that; Qt's rasterizer fills
+// an outline in bands of scanlines, going over the whole outline for each band, and a larger
+// outline needs more bands, so the time grows faster than the line. A curve of a long log has up
+// to four points per pixel column, thousands on a plot as wide as the window's: whole, it took
+// several times as long to stroke as in pieces (bench/README.md). Each piece reaches one segment
+// into the next, so that the join between them is drawn as in one line (that segment's
+// antialiased edge is drawn twice, a shade darker); a dashed piece starts its pattern where the
+// line has got to.
+void drawPolylineInPieces(QPainter& painter, const QPen& pen, const QPolygonF& line) {
+    const bool dashed = pen.style() != Qt::SolidLine;
+    QPen piecePen = pen;
+    double length = 0; // along the line, to the first point of the piece
+    for (qsizetype first = 0; first + 1 < line.size(); first += PieceSegments) {
+        const qsizetype last = std::min(first + PieceSegments + 1, line.size() - 1);
+        if (dashed) {
+            // The pattern and its offset count in pen widths.
+            piecePen.setDashOffset(pen.dashOffset() + length / pen.widthF());
+            painter.setPen(piecePen);
+        }
+        painter.drawPolyline(line.constData() + first, static_cast<int>(last - first + 1));
+        for (qsizetype i = first + 1; i <= std::min(first + PieceSegments, last); ++i) {
+            length += QLineF(line[i - 1], line[i]).length();
+        }
+    }
+    painter.setPen(pen);
 }
 
 // The widget's font in pixels, so that a painter of any resolution (a printer's) draws it at the
@@ -427,18 +458,21 @@ QString DryingChart::summaryText() const {
     const auto mean =
         std::find_if(data_.series.begin(), data_.series.end(),
                      [](const ChartSeries& series) { return series.kind == SeriesKind::Mean; });
-    std::vector<float> values;
-    if (mean != data_.series.end()) {
-        const std::size_t rows = std::min(mean->values.size(), data_.times.size());
-        std::copy_if(mean->values.begin(), mean->values.begin() + static_cast<std::ptrdiff_t>(rows),
-                     std::back_inserter(values), [](float value) { return std::isfinite(value); });
-    }
-    if (values.empty()) {
+    if (mean == data_.series.end()) {
         return text + QString::fromUtf8(", bez prosečne vlage.");
     }
+    // The first and the last value of the mean, looked for from either end: a copy of the finite
+    // values of a million rows would cost more than the rest of the summary.
+    const auto values = std::span<const float>(mean->values)
+                            .first(std::min(mean->values.size(), data_.times.size()));
+    const auto finite = [](float value) { return std::isfinite(value); };
+    const auto first = std::find_if(values.begin(), values.end(), finite);
+    if (first == values.end()) {
+        return text + QString::fromUtf8(", bez prosečne vlage.");
+    }
+    const auto last = std::find_if(values.rbegin(), values.rend(), finite);
     return text + QString::fromUtf8("; prosečna vlaga od %1 do %2.")
-                      .arg(valueText(SeriesKind::Mean, values.front()),
-                           valueText(SeriesKind::Mean, values.back()));
+                      .arg(valueText(SeriesKind::Mean, *first), valueText(SeriesKind::Mean, *last));
 }
 
 DryingChart::Layout DryingChart::layoutFor(const QRectF& target) const {
@@ -589,7 +623,7 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
                 painter.drawEllipse(line.front(), radius, radius);
                 painter.restore();
             } else if (line.size() > 1) {
-                painter.drawPolyline(line);
+                drawPolylineInPieces(painter, pen, line);
             }
             line.clear();
         };

@@ -240,7 +240,11 @@ void LogWindow::showLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
     const auto& times = log_->Times();
     const std::size_t rows = log_->RowCount();
     ChartData data;
+    // Room for every row at once: grown a row at a time, a million rows' vectors would be copied
+    // as they double.
+    data.times.reserve(rows);
     logRowOfChartRow_.clear();
+    logRowOfChartRow_.reserve(rows);
     chartRowOfLogRow_.assign(rows, -1);
     bool byTime = log_->TimeAxisKind() != fmc::convert::TimeKind::None;
     if (byTime) {

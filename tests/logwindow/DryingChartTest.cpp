@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -157,6 +158,10 @@ private slots:
     void seriesColoursReadOnLightAndDark();
     void linesAreTwiceAsWideAtTwiceTheScale();
     void missingValuesBreakTheLine();
+    void linesRunUnbrokenAlongTheRun_data();
+    void linesRunUnbrokenAlongTheRun();
+    void dashesKeepTheirPatternAlongTheLine_data();
+    void dashesKeepTheirPatternAlongTheLine();
     void marksTheSelectedRow();
     void rendersIntoTheTargetOnly();
     void drawsAMillionRowsWhereTheyLie();
@@ -336,6 +341,75 @@ void DryingChartTest::missingValuesBreakTheLine() {
         const double x = chart->xOfTime(Start + share * run);
         QVERIFY2(nearestIn(image, x, y - 3, y + 3, probe) < near,
                  qPrintable(QString::number(share)));
+    }
+}
+
+// The curves are stroked in pieces of a few rows each; at 100 % and at 200 %, the pieces make one
+// line.
+void DryingChartTest::linesRunUnbrokenAlongTheRun_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("200 %") << 2.0;
+}
+
+void DryingChartTest::linesRunUnbrokenAlongTheRun() {
+    QFETCH(double, scale);
+    QVERIFY(chart->setData(flatRun()));
+    const QImage image = chart->toImage(chart->size(), scale);
+    const QRgb text = chart->palette().color(QPalette::Text).rgb();
+    const QRectF plot = chart->plotRect();
+    // Every device pixel at the mean's height, the middle of the boldest line, is in its colour
+    // from one end of the run to the other: no lighter pixel where two pieces meet.
+    const int y = static_cast<int>(std::floor(chart->yOfMoisture(25) * scale));
+    const int from = static_cast<int>(std::ceil((plot.left() + 2) * scale));
+    const int to = static_cast<int>(std::floor((plot.right() - 2) * scale));
+    QVERIFY(to - from > 500 * scale);
+    QString lighter;
+    for (int x = from; x <= to; ++x) {
+        if (distance(image.pixel(x, y), text) >= 4) {
+            lighter += QString(" %1").arg(x);
+        }
+    }
+    QVERIFY2(lighter.isEmpty(), qPrintable("lighter at" + lighter));
+}
+
+void DryingChartTest::dashesKeepTheirPatternAlongTheLine_data() {
+    linesRunUnbrokenAlongTheRun_data();
+}
+
+void DryingChartTest::dashesKeepTheirPatternAlongTheLine() {
+    QFETCH(double, scale);
+    QVERIFY(chart->setData(flatRun()));
+    const QImage image = chart->toImage(chart->size(), scale);
+    const QColor emc = DryingChart::seriesColour(SeriesKind::Emc, 0, chart->palette());
+    const double apart = distance(emc.rgb(), DryingChart::bandColour(chart->palette()).rgb());
+    const double y = chart->yOfMoisture(12);
+    const QRectF plot = chart->plotRect();
+    // Where each dash of the EMC line begins, in device pixels (after the first space: the line
+    // may begin in a dash that the scan meets in its middle).
+    std::vector<int> starts;
+    bool inDash = true;
+    for (int x = static_cast<int>(std::ceil((plot.left() + 1) * scale));
+         x <= static_cast<int>(std::floor((plot.right() - 1) * scale)); ++x) {
+        const double onLine = nearestIn(image, x / scale, y - 1, y + 1, emc);
+        if (!inDash && onLine < 0.4 * apart) {
+            starts.push_back(x);
+            inDash = true;
+        } else if (inDash && onLine > 0.8 * apart) {
+            inDash = false;
+        }
+    }
+    // Dashes 4 pen widths long, 3 apart, with a pen 1.5 pixels wide: one every 10.5 pixels along
+    // the whole line, across the places where one piece ends and the next begins.
+    const double period = (4 + 3) * 1.5 * scale;
+    QVERIFY2(static_cast<double>(starts.size()) > 0.9 * (plot.width() - 2) * scale / period,
+             qPrintable(QString::number(starts.size())));
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const int step = starts[i] - starts[i - 1];
+        QVERIFY2(
+            std::abs(step - period) <= 1.5,
+            qPrintable(
+                QString("a dash at %1, the one before at %2").arg(starts[i]).arg(starts[i - 1])));
     }
 }
 
@@ -714,6 +788,29 @@ void DryingChartTest::summarisesTheRunInWords_data() {
     noMean.series.erase(noMean.series.begin() + 3);
     QTest::newRow("no mean")
         << noMean
+        << QString::fromUtf8(
+               "Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30, bez prosečne vlage.");
+    // The mean's last values missing: the last it has is the run's last.
+    ChartData lastMissing = realistic;
+    auto& lastValues = lastMissing.series[3].values;
+    lastValues[lastValues.size() - 3] = 8.44f;
+    lastValues[lastValues.size() - 2] = NaN;
+    lastValues.back() = NaN;
+    QTest::newRow("last values missing")
+        << lastMissing
+        << QString::fromUtf8("Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30; prosečna vlaga od "
+                             "29,8 % do 8,4 %.");
+    // Values of the mean past the last row belong to no row.
+    ChartData longer = realistic;
+    longer.series[3].values.push_back(5.0f);
+    QTest::newRow("mean longer than the run")
+        << longer
+        << QString::fromUtf8("Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30; prosečna vlaga od "
+                             "29,8 % do 8,1 %.");
+    ChartData meanWithout = realistic;
+    std::fill(meanWithout.series[3].values.begin(), meanWithout.series[3].values.end(), NaN);
+    QTest::newRow("mean without values")
+        << meanWithout
         << QString::fromUtf8(
                "Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30, bez prosečne vlage.");
     QTest::newRow("empty") << ChartData{} << QString::fromUtf8("Nema očitavanja.");
