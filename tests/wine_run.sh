@@ -1,10 +1,11 @@
 #!/bin/sh
 # Runs a test program under Wine's loader (the first argument), and once more when Wine lost it
-# before it ran: rarely (a few in a thousand starts on a busy machine) Wine's loader ends with 1
-# without the program having written a byte, and the test would fail for Wine's sake. A test
-# program always writes something first (GoogleTest and Qt Test name the run), so an end without
-# a byte is no answer of the test; a second start that ends so too fails as it is. Standard output
-# and error are passed on when the run is over, apart, as the program wrote them.
+# before it ran: rarely (one of 300 starts, two at a time, in a loop on a 2-core machine) Wine's
+# loader ends with 1 without the program having written a byte, and the test would fail for
+# Wine's sake. A test program always writes something first (GoogleTest and Qt Test name the
+# run), so an end without a byte is no answer of the test; a second start that ends so too fails
+# as it is. Standard output and error are passed on when the run is over, apart, as the program
+# wrote them.
 #
 #   wine_run.sh WINE PROGRAM [ARGUMENT ...]
 loader=$1
