@@ -1,8 +1,8 @@
 // fmc-log opening a log, up to the first paint of the drying chart with the whole log: the same
-// steps as the program's entry (number format, session bus, application, window shown, the log
-// named on the command line opened), then it quits once the chart has been painted after the
-// window showed the log. Without a log it quits once the empty window's chart has been painted:
-// the floor of its memory. bench/log_open.py times it against fmc-convert on the same log.
+// steps as the program's entry (its application object, the window shown, the log named on the
+// command line opened), then it quits once the chart has been painted after the window showed
+// the log. Without a log it quits once the empty window's chart has been painted: the floor of
+// its memory. bench/log_open.py times it against fmc-convert on the same log.
 //   bench_log_open [LOG]
 // Writes to standard error what the chart holds and when each step ended, as key=value pairs:
 //   rows=1000000 series=7 shown_ms=31.2 loaded_ms=1804.5 painted_ms=1839.0
@@ -10,13 +10,11 @@
 
 #include "DryingChart.h"
 #include "FirstPaintQuit.h"
+#include "LogApplication.h"
 #include "LogWindow.h"
-#include "RegionalNumberFormat.h"
-#include "SessionBus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -29,13 +27,7 @@ int main(int argc, char* argv[]) {
     clock.start();
     const auto elapsed = [&clock] { return static_cast<double>(clock.nsecsElapsed()) / 1e6; };
 
-    LoadRegionalNumberFormat();
-    KeepSessionBusFromAutolaunching();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("fmc-log");
-    QApplication::setApplicationDisplayName("Zapis sušenja");
-    QApplication::setDesktopFileName("rs.veldo.fmc.log");
-    QApplication::setWindowIcon(QIcon(":/fmc.png"));
+    LogApplication app(argc, argv);
     LogWindow window;
     window.show();
     const double shown = elapsed();
