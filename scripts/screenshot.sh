@@ -26,11 +26,11 @@ sys.path.insert(0, helpers)
 import xapp  # noqa: E402
 
 screen = xapp.Screen()
-# The log window writes its numbers in the user's regional format: a Serbian (Latin) user's.
-serbian = {"LC_ALL": "sr_RS.UTF-8@latin", "LANG": "sr_RS.UTF-8@latin"}
+# The log window writes its numbers in the user's regional format: a Serbian (Latin) user's, as
+# its tests run it.
 for command, caption, picture_file, env in (
     (program, xapp.CAPTION, output, None),
-    ([log_program, log], "kiln-example.csv - Zapis sušenja", log_output, serbian),
+    ([log_program, log], "kiln-example.csv - Zapis sušenja", log_output, xapp.REAL_RUN_ENV),
 ):
     sandbox = xapp.Sandbox()
     app = xapp.App(command, sandbox, env)

@@ -26,19 +26,6 @@ PROBE_PIXELS = {
     "probe 3": bytes((0x5F, 0x93, 0x26)),
 }
 
-# The real program shows real windows: not the offscreen platform the window tests use. Its
-# numbers follow a Serbian (Latin) user locale, as most of its users have. Under Wine nothing is
-# written into the home folder: neither Mesa's shader cache nor menu and file-type entries.
-RUN_ENV = {
-    "QT_QPA_PLATFORM": None,
-    "WINEQT_QPA_PLATFORM": None,
-    "WINEQT_QPA_FONTDIR": None,
-    "LC_ALL": "sr_RS.UTF-8@latin",
-    "LANG": "sr_RS.UTF-8@latin",
-    "MESA_SHADER_CACHE_DISABLE": "true",
-    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-}
-
 
 def pixel_set(picture):
     _, _, data = picture
@@ -53,7 +40,7 @@ class LogProgramTest(xapp.ScreenTestCase):
         else:
             command = [ARGS.program, log]
         sandbox = xapp.Sandbox()
-        app = xapp.App(command, sandbox, RUN_ENV)
+        app = xapp.App(command, sandbox, xapp.REAL_RUN_ENV)
         try:
             window = app.window(self.screen, f"{os.path.basename(log)} - Zapis sušenja")
             icons = self.screen.icons(window)

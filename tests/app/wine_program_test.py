@@ -18,24 +18,11 @@ WINE = None
 PROGRAM = None
 SCREENSHOT = None
 
-# The real program shows real windows: not the offscreen platform the window tests use. Its
-# numbers follow a Serbian (Latin) user locale, as most of its users have.
-RUN_ENV = {
-    "WINEQT_QPA_PLATFORM": None,
-    "WINEQT_QPA_FONTDIR": None,
-    "LC_ALL": "sr_RS.UTF-8@latin",
-    "LANG": "sr_RS.UTF-8@latin",
-    # What Wine itself would write into the home folder: the shader cache of its drawing through
-    # Mesa, and its menu and file-type entries for the desktop (winemenubuilder).
-    "MESA_SHADER_CACHE_DISABLE": "true",
-    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-}
-
 
 class WineProgramTest(xapp.ScreenTestCase):
     def test_window_shows_and_closes(self):
         sandbox = xapp.Sandbox()
-        app = xapp.App([WINE, PROGRAM], sandbox, RUN_ENV)
+        app = xapp.App([WINE, PROGRAM], sandbox, xapp.REAL_RUN_ENV)
         try:
             window = app.window(self.screen)
             self.assertEqual(self.screen.caption(window), xapp.CAPTION)

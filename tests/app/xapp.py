@@ -21,6 +21,20 @@ TIMEOUT = 30.0  # seconds; generous, for sanitizer builds on a busy machine
 # Leaks inside system libraries that a sanitizer build would report at exit.
 LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
 
+# A real program's run as its users have it (App's env): real windows, not the offscreen platform
+# the window tests use, also under Wine (which hands Qt the WINEQT_ variables); numbers in a
+# Serbian (Latin) user locale, as most of its users have. Under Wine nothing is written into the
+# home folder: neither Mesa's shader cache nor menu and file-type entries (winemenubuilder).
+REAL_RUN_ENV = {
+    "QT_QPA_PLATFORM": None,
+    "WINEQT_QPA_PLATFORM": None,
+    "WINEQT_QPA_FONTDIR": None,
+    "LC_ALL": "sr_RS.UTF-8@latin",
+    "LANG": "sr_RS.UTF-8@latin",
+    "MESA_SHADER_CACHE_DISABLE": "true",
+    "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+}
+
 
 # The window's layout, which says where the window stands and how large its client area is.
 FORM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "window", "UMC.ui")
