@@ -9,6 +9,7 @@ Without it the test reports itself skipped (exit code 77). Run under its own X s
     xvfb-run -a python3 clean_debian_test.py PACKAGE_SCRIPT WORKDIR SCREENSHOT
 """
 
+import contextlib
 import glob
 import os
 import shutil
@@ -122,22 +123,33 @@ class CleanDebianTest(unittest.TestCase):
             env["XAUTHORITY"] = "/tmp/xauthority"
         return env
 
+    @contextlib.contextmanager
+    def window_of(self, command, caption):
+        """Starts a program of the root (a command) on this test's X server and yields the screen,
+        its window with the caption, and its process; ends what is left of it afterwards."""
+        env = self.display_env()
+        screen = xapp.Screen()
+        log = open(os.path.join(self.root, "tmp", os.path.basename(command[0]) + ".log"), "w+b")
+        process = subprocess.Popen([CHROOT, self.root] + command, env=env, stdout=log,
+                                   stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        try:
+            shown = xapp.wait_until(f"the window '{caption}'", lambda: screen.shown_windows(caption)
+                                    or process.poll() is not None)
+            log.seek(0)
+            self.assertIsNone(process.poll(), log.read().decode("utf-8", "replace"))
+            yield screen, shown[0], process
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            log.close()
+            screen.close()
+
     def test_window_shows_its_captions_as_the_screenshot(self):
         self.assertTrue(self.installed("fmc"))
         # The window's face came with the package (the font configuration brings DejaVu too).
         self.assertTrue(self.installed("fonts-liberation2"))
-        env = self.display_env()
-
-        screen = xapp.Screen()
-        log = open(os.path.join(self.root, "tmp/fmc.log"), "w+b")
-        process = subprocess.Popen([CHROOT, self.root, "/usr/bin/fmc"], env=env, stdout=log,
-                                   stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
-        try:
-            window = xapp.wait_until("the window", lambda: screen.shown_windows(xapp.CAPTION)
-                                     or process.poll() is not None)
-            log.seek(0)
-            self.assertIsNone(process.poll(), log.read().decode("utf-8", "replace"))
-            window = window[0]
+        with self.window_of(["/usr/bin/fmc"], xapp.CAPTION) as (screen, window, process):
             self.assertEqual(screen.client_geometry(window)[2:], (515, 130))
             width, height, reference = pngfile.read(self.screenshot)
             reference = [p[:3] for p in reference]
@@ -159,38 +171,16 @@ class CleanDebianTest(unittest.TestCase):
                 raise
             screen.request_close(window)
             self.assertEqual(process.wait(timeout=xapp.TIMEOUT), 0)
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            log.close()
-            screen.close()
 
     def test_log_window_shows_a_log(self):
         """What the package brings suffices for the log window too: it shows the example log
         named on its command line and ends with 0 when closed."""
         shutil.copy(os.path.join(os.path.dirname(self.screenshot), "kiln-example.csv"),
                     os.path.join(self.root, "tmp/kiln-example.csv"))
-        env = self.display_env()
-        screen = xapp.Screen()
-        log = open(os.path.join(self.root, "tmp/fmc-log.log"), "w+b")
-        process = subprocess.Popen([CHROOT, self.root, "/usr/bin/fmc-log", "/tmp/kiln-example.csv"],
-                                   env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
-        try:
-            caption = "kiln-example.csv - Zapis sušenja"
-            window = xapp.wait_until("the log window", lambda: screen.shown_windows(caption)
-                                     or process.poll() is not None)
-            log.seek(0)
-            self.assertIsNone(process.poll(), log.read().decode("utf-8", "replace"))
-            screen.request_close(window[0])
+        with self.window_of(["/usr/bin/fmc-log", "/tmp/kiln-example.csv"],
+                            "kiln-example.csv - Zapis sušenja") as (screen, window, process):
+            screen.request_close(window)
             self.assertEqual(process.wait(timeout=xapp.TIMEOUT), 0)
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            log.close()
-            screen.close()
-
 
 if __name__ == "__main__":
     if os.environ.get("FMC_TEST_CLEAN_DEBIAN") != "1":
