@@ -1,6 +1,7 @@
 #include "DryingChart.h"
 
 #include "AxisTicks.h"
+#include "ColumnSpans.h"
 #include "NumberText.h"
 #include "ReliableBand.h"
 
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
@@ -153,10 +155,10 @@ double snapped(double at, double width, double scale) {
 // Strokes `line` with `pen` as drawPolyline would, in pieces of PieceSegments segments. QPainter
 // strokes a line of a pen wider than a pixel into one outline and fills that; Qt's rasterizer fills
 // an outline in bands of scanlines, going over the whole outline for each band, and a larger
-// outline needs more bands, so the time grows faster than the line. A curve of a long log has up
-// to four points per pixel column, thousands on a plot as wide as the window's: whole, it took
-// several times as long to stroke as in pieces (bench/README.md). Each piece reaches one segment
-// into the next, so that the join between them is drawn as in one line (that segment's
+// outline needs more bands, so the time grows faster than the line. A curve of up to a point per
+// pixel column (and on a printed page, a long log's curve of up to four) has thousands of points:
+// whole, it took several times as long to stroke as in pieces (bench/README.md). Each piece reaches
+// one segment into the next, so that the join between them is drawn as in one line (that segment's
 // antialiased edge is drawn twice, a shade darker); a dashed piece starts its pattern where the
 // line has got to.
 void drawPolylineInPieces(QPainter& painter, const QPen& pen, const QPolygonF& line) {
@@ -176,6 +178,75 @@ void drawPolylineInPieces(QPainter& painter, const QPen& pen, const QPolygonF& l
         }
     }
     painter.setPen(pen);
+}
+
+// Whether the painter fills device pixels that a curve can be drawn into column by column: an
+// image or a window, drawn on unrotated. A printer or a PDF gets lines, which stay lines.
+bool paintsPixels(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
+           painter.deviceTransform().type() <= QTransform::TxScale;
+}
+
+// Whether a dash of `pen` covers the place `along` device pixels from the start of its pattern,
+// the pattern's lengths counted in pen widths of `penWidth` device pixels.
+bool inDash(const QPen& pen, double penWidth, double along) {
+    const QList<qreal> pattern = pen.dashPattern();
+    double period = 0;
+    for (const qreal length : pattern) {
+        period += std::max<qreal>(length, 0) * penWidth;
+    }
+    if (!(period > 0)) {
+        return true;
+    }
+    double at = std::fmod(along, period);
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        at -= std::max<qreal>(pattern[i], 0) * penWidth;
+        if (at < 0) {
+            return i % 2 == 0;
+        }
+    }
+    return true;
+}
+
+// Fills `spans` (ColumnSpans) in `colour`, columns counted from the device pixel `left`: each
+// span's whole pixels as one rectangle, and the pixels it covers only in part at its top and
+// bottom in the colour weighed by how much of them it covers, as an antialiased edge. Filled so,
+// with antialiasing off, every rectangle takes the rasterizer's quickest way; antialiased, a
+// column's rectangle would be covered scanline by scanline. A dashed pen's dashes follow the time
+// axis: only the columns in its dashes are filled.
+void fillColumns(QPainter& painter, const std::vector<fmc::ColumnSpan>& spans, double left,
+                 const QPen& pen, double penWidth) {
+    const QTransform toLogical = painter.deviceTransform().inverted();
+    const bool dashed = pen.style() != Qt::SolidLine;
+    const QColor colour = pen.color();
+    const auto fill = [&](double column, double top, double height, double share) {
+        QColor shaded = colour;
+        shaded.setAlphaF(static_cast<float>(colour.alphaF() * share));
+        painter.fillRect(toLogical.mapRect(QRectF(left + column, top, 1, height)), shaded);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const fmc::ColumnSpan& span : spans) {
+        if (dashed && !inDash(pen, penWidth, span.column + 0.5)) {
+            continue;
+        }
+        const double top = std::floor(span.top);
+        const double bottom = std::floor(span.bottom);
+        if (top == bottom) {
+            // Within one pixel.
+            fill(span.column, top, 1, span.bottom - span.top);
+            continue;
+        }
+        fill(span.column, top, 1, top + 1 - span.top);
+        if (bottom > top + 1) {
+            painter.fillRect(
+                toLogical.mapRect(QRectF(left + span.column, top + 1, 1, bottom - top - 1)),
+                colour);
+        }
+        fill(span.column, bottom, 1, span.bottom - bottom);
+    }
+    painter.restore();
 }
 
 // The widget's font in pixels, so that a painter of any resolution (a printer's) draws it at the
@@ -603,6 +674,7 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
             order.push_back(i);
         }
     }
+    const bool columnByColumn = paintsPixels(painter);
     for (const std::size_t i : order) {
         if (i >= lines.series.size()) {
             continue;
@@ -610,6 +682,25 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
         const fmc::ValueScale& axis =
             isMoisture(data_.series[i].kind) ? layout.moisture : layout.gradient;
         const QPen pen = penOf(data_, i, colours);
+        const std::vector<fmc::LinePoint>& reduced = lines.series[i];
+        if (columnByColumn && reduced.size() > static_cast<std::size_t>(lines.columns)) {
+            // Denser than the plot's columns: drawn column by column of device pixels. The
+            // painter's transformation only scales and moves (paintsPixels).
+            const QTransform toDevice = painter.deviceTransform();
+            const double left = std::floor(toDevice.m11() * plot.left() + toDevice.dx());
+            const double right = std::ceil(toDevice.m11() * plot.right() + toDevice.dx());
+            std::vector<fmc::PlotPoint> points;
+            points.reserve(reduced.size());
+            for (const fmc::LinePoint& point : reduced) {
+                points.push_back({toDevice.m11() * layout.x(point.time) + toDevice.dx() - left,
+                                  toDevice.m22() * layout.y(axis, point.value) + toDevice.dy(),
+                                  point.breakBefore});
+            }
+            const double width = pen.widthF() * scale;
+            const int columns = static_cast<int>(std::clamp(right - left, 1.0, MaxColumns));
+            fillColumns(painter, fmc::ColumnSpans(points, columns, width), left, pen, width);
+            continue;
+        }
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         QPolygonF line;
@@ -627,7 +718,7 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
             }
             line.clear();
         };
-        for (const fmc::LinePoint& point : lines.series[i]) {
+        for (const fmc::LinePoint& point : reduced) {
             if (point.breakBefore) {
                 flush();
             }

@@ -6,7 +6,10 @@
 // Each series is drawn from at most four points per device pixel column of the plot (its first,
 // lowest, highest and last value there), worked out when the data, the visible time range or the
 // plot's width changes; painting never walks the rows. Device pixels, not logical ones: at a
-// scale of 200 % the curve has twice the columns, as sharp as the screen.
+// scale of 200 % the curve has twice the columns, as sharp as the screen. A series with more
+// points than columns is drawn on screen and into images column by column, one narrow rectangle
+// a column (ColumnSpans), so that a repaint costs by the plot's width and not by how much the
+// curve zigzags; a dashed one then has its dashes along the time axis.
 //
 // The user zooms the time axis with the wheel (around the mouse), with a dragged rectangle (to its
 // time span) and with + and -; pans with the Left and Right keys; sees the whole run again with a

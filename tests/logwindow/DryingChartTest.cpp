@@ -9,12 +9,16 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <QPicture>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 Q_DECLARE_METATYPE(ChartData)
 
@@ -66,13 +70,15 @@ double distance(QRgb a, QRgb b) {
     return std::hypot(qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b));
 }
 
-// A run for the pixels: rows every 10 minutes for two days; probe "vlaga 1" at 20 % with no values
-// from 40 % to 60 % of the run, the mean at 25 %, the EMC at 12 %.
-ChartData flatRun() {
+// A run for the pixels: `rows` rows over two days (every 10 minutes; more rows than the plot has
+// pixel columns draw it column by column); probe "vlaga 1" at 20 % with no values from 40 % to 60 %
+// of the run, the mean at 25 %, the EMC at 12 %.
+constexpr int SparseRows = 289;
+constexpr int DenseRows = 20000;
+ChartData flatRun(int rows = SparseRows) {
     ChartData data;
-    const int rows = 289;
     for (int i = 0; i < rows; ++i) {
-        data.times.push_back(Start + i * 10 * Minute);
+        data.times.push_back(Start + std::round(i * 48 * Hour / (rows - 1)));
     }
     ChartSeries probe{SeriesKind::Probe, QStringLiteral("vlaga 1"), {}};
     ChartSeries mean{SeriesKind::Mean, QStringLiteral("prosek"), {}};
@@ -118,6 +124,40 @@ ChartData realisticRun(int rows, double days) {
     return data;
 }
 
+// A long log's curves, many rows to a pixel column: over two days, a probe wavering around a
+// falling 45 % and the mean around 12 %, apart so that neither hides the other.
+ChartData wavyRun(int rows) {
+    ChartData data;
+    ChartSeries probe{SeriesKind::Probe, QStringLiteral("vlaga 1"), {}};
+    ChartSeries mean{SeriesKind::Mean, QStringLiteral("prosek"), {}};
+    for (int i = 0; i < rows; ++i) {
+        const double share = static_cast<double>(i) / (rows - 1);
+        data.times.push_back(Start + std::round(share * 48 * Hour));
+        probe.values.push_back(static_cast<float>(50 - 8 * share + 3 * std::sin(i * 0.05)));
+        mean.values.push_back(static_cast<float>(12 + 2 * std::sin(i * 0.031) * std::cos(i * 0.2)));
+    }
+    data.series = {probe, mean};
+    return data;
+}
+
+// For each device pixel column of `image`, the first and last row whose pixel is nearer to
+// `colour` than to `background` by the given share of their distance ({-1, -1} for none).
+std::vector<std::pair<int, int>> inkByColumn(const QImage& image, QColor colour,
+                                             QColor background) {
+    const double apart = distance(colour.rgb(), background.rgb());
+    std::vector<std::pair<int, int>> ink(static_cast<std::size_t>(image.width()), {-1, -1});
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (distance(image.pixel(x, y), colour.rgb()) < 0.5 * apart) {
+                auto& [top, bottom] = ink[static_cast<std::size_t>(x)];
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    return ink;
+}
+
 void sendWheel(DryingChart& chart, QPointF at, int angle) {
     QWheelEvent event(at, chart.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -157,7 +197,10 @@ private slots:
     void drawsTheBandAndTheLinesInTheirColours();
     void seriesColoursReadOnLightAndDark();
     void linesAreTwiceAsWideAtTwiceTheScale();
+    void missingValuesBreakTheLine_data();
     void missingValuesBreakTheLine();
+    void denseCurvesCoverWhatTheirLinesCover_data();
+    void denseCurvesCoverWhatTheirLinesCover();
     void linesRunUnbrokenAlongTheRun_data();
     void linesRunUnbrokenAlongTheRun();
     void dashesKeepTheirPatternAlongTheLine_data();
@@ -323,15 +366,22 @@ void DryingChartTest::linesAreTwiceAsWideAtTwiceTheScale() {
              qPrintable(QString("%1 at 100 %, %2 at 200 %").arg(one).arg(two)));
 }
 
+void DryingChartTest::missingValuesBreakTheLine_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a line") << SparseRows;
+    QTest::newRow("column by column") << DenseRows;
+}
+
 void DryingChartTest::missingValuesBreakTheLine() {
-    QVERIFY(chart->setData(flatRun()));
+    QFETCH(int, rows);
+    QVERIFY(chart->setData(flatRun(rows)));
     const QImage image = chart->toImage(chart->size());
     const QColor probe = DryingChart::seriesColour(SeriesKind::Probe, 0, chart->palette());
     const QColor band = DryingChart::bandColour(chart->palette());
     const double y = chart->yOfMoisture(20);
     const double run = chart->runEnd() - chart->runBegin();
     const double near = 0.4 * distance(probe.rgb(), band.rgb());
-    // Rows 116 to 172 of 289 have no value: the middle of the run has no line.
+    // The rows from 40 % to 60 % of the run have no value: the middle of the run has no line.
     for (const double share : {0.45, 0.5, 0.55}) {
         const double x = chart->xOfTime(Start + share * run);
         QVERIFY2(nearestIn(image, x, y - 3, y + 3, probe) > near,
@@ -344,17 +394,88 @@ void DryingChartTest::missingValuesBreakTheLine() {
     }
 }
 
-// The curves are stroked in pieces of a few rows each; at 100 % and at 200 %, the pieces make one
-// line.
-void DryingChartTest::linesRunUnbrokenAlongTheRun_data() {
+// A curve with more rows than the plot has pixel columns is drawn column by column; on an image it
+// covers what the same curve stroked as a line covers (the line recorded as a picture, which
+// keeps lines, and played back onto an image), column for column, within a pixel or two.
+void DryingChartTest::denseCurvesCoverWhatTheirLinesCover_data() {
     QTest::addColumn<double>("scale");
     QTest::newRow("100 %") << 1.0;
     QTest::newRow("200 %") << 2.0;
 }
 
-void DryingChartTest::linesRunUnbrokenAlongTheRun() {
+void DryingChartTest::denseCurvesCoverWhatTheirLinesCover() {
     QFETCH(double, scale);
-    QVERIFY(chart->setData(flatRun()));
+    QVERIFY(chart->setData(wavyRun(40000)));
+    const QImage columns = chart->toImage(chart->size(), scale);
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.scale(scale, scale);
+        chart->render(painter, QRectF(QPointF(0, 0), QSizeF(chart->size())));
+    }
+    QImage lines(columns.size(), QImage::Format_ARGB32_Premultiplied);
+    lines.fill(Qt::transparent);
+    {
+        QPainter painter(&lines);
+        painter.drawPicture(0, 0, picture);
+    }
+    const QPalette& palette = chart->palette();
+    const QRectF plot = chart->plotRect();
+    const int from = static_cast<int>(std::ceil((plot.left() + 3) * scale));
+    const int to = static_cast<int>(std::floor((plot.right() - 3) * scale));
+    for (const QColor colour : {DryingChart::seriesColour(SeriesKind::Probe, 0, palette),
+                                palette.color(QPalette::Text)}) {
+        const auto byColumns = inkByColumn(columns, colour, DryingChart::bandColour(palette));
+        const auto byLines = inkByColumn(lines, colour, DryingChart::bandColour(palette));
+        // Each column's ink lies within the other picture's ink of the column and its neighbours
+        // (a steep stroke reaches into the next column), give or take two device pixels.
+        const auto within = [&](const auto& ink, const auto& around, int x) {
+            const auto [top, bottom] = ink[static_cast<std::size_t>(x)];
+            if (top < 0) {
+                return true;
+            }
+            int low = INT_MAX;
+            int high = INT_MIN;
+            for (int beside = x - 1; beside <= x + 1; ++beside) {
+                const auto [aroundTop, aroundBottom] = around[static_cast<std::size_t>(beside)];
+                if (aroundTop >= 0) {
+                    low = std::min(low, aroundTop);
+                    high = std::max(high, aroundBottom);
+                }
+            }
+            return low != INT_MAX && top >= low - 2 * scale && bottom <= high + 2 * scale;
+        };
+        int inked = 0;
+        for (int x = from; x <= to; ++x) {
+            inked += byColumns[static_cast<std::size_t>(x)].first >= 0 ? 1 : 0;
+            QVERIFY2(within(byColumns, byLines, x) && within(byLines, byColumns, x),
+                     qPrintable(QString("%1 at column %2: %3 to %4 drawn, %5 to %6 as a line")
+                                    .arg(colour.name())
+                                    .arg(x)
+                                    .arg(byColumns[static_cast<std::size_t>(x)].first)
+                                    .arg(byColumns[static_cast<std::size_t>(x)].second)
+                                    .arg(byLines[static_cast<std::size_t>(x)].first)
+                                    .arg(byLines[static_cast<std::size_t>(x)].second)));
+        }
+        QCOMPARE(inked, to - from + 1);
+    }
+}
+
+// The curves are stroked in pieces of a few rows each, or drawn column by column where they are
+// denser than the columns; at 100 % and at 200 %, either makes one line.
+void DryingChartTest::linesRunUnbrokenAlongTheRun_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("a line, 100 %") << SparseRows << 1.0;
+    QTest::newRow("a line, 200 %") << SparseRows << 2.0;
+    QTest::newRow("column by column, 100 %") << DenseRows << 1.0;
+    QTest::newRow("column by column, 200 %") << DenseRows << 2.0;
+}
+
+void DryingChartTest::linesRunUnbrokenAlongTheRun() {
+    QFETCH(int, rows);
+    QFETCH(double, scale);
+    QVERIFY(chart->setData(flatRun(rows)));
     const QImage image = chart->toImage(chart->size(), scale);
     const QRgb text = chart->palette().color(QPalette::Text).rgb();
     const QRectF plot = chart->plotRect();
@@ -378,8 +499,9 @@ void DryingChartTest::dashesKeepTheirPatternAlongTheLine_data() {
 }
 
 void DryingChartTest::dashesKeepTheirPatternAlongTheLine() {
+    QFETCH(int, rows);
     QFETCH(double, scale);
-    QVERIFY(chart->setData(flatRun()));
+    QVERIFY(chart->setData(flatRun(rows)));
     const QImage image = chart->toImage(chart->size(), scale);
     const QColor emc = DryingChart::seriesColour(SeriesKind::Emc, 0, chart->palette());
     const double apart = distance(emc.rgb(), DryingChart::bandColour(chart->palette()).rgb());
@@ -400,7 +522,8 @@ void DryingChartTest::dashesKeepTheirPatternAlongTheLine() {
         }
     }
     // Dashes 4 pen widths long, 3 apart, with a pen 1.5 pixels wide: one every 10.5 pixels along
-    // the whole line, across the places where one piece ends and the next begins.
+    // the whole line, across the places where one piece ends and the next begins; drawn column
+    // by column, the same along the time axis.
     const double period = (4 + 3) * 1.5 * scale;
     QVERIFY2(static_cast<double>(starts.size()) > 0.9 * (plot.width() - 2) * scale / period,
              qPrintable(QString::number(starts.size())));
