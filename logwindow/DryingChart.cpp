@@ -362,7 +362,9 @@ void DryingChart::dataChanged() {
     moistureLow_ = moistureHigh_ = 0;
     gradientLow_ = gradientHigh_ = 0;
     hasGradient_ = false;
+    extremes_.clear();
     for (const ChartSeries& series : data_.series) {
+        extremes_.emplace_back(series.values);
         const bool moisture = isMoisture(series.kind);
         hasGradient_ = hasGradient_ || !moisture;
         double& low = moisture ? moistureLow_ : gradientLow_;
@@ -608,8 +610,9 @@ DryingChart::Layout DryingChart::layoutFor(const QRectF& target) const {
 
 DryingChart::Lines DryingChart::linesFor(double begin, double end, int columns) const {
     Lines lines{begin, end, columns, {}};
-    for (const ChartSeries& series : data_.series) {
-        lines.series.push_back(fmc::MinMaxColumns(data_.times, series.values, begin, end, columns));
+    for (std::size_t i = 0; i < data_.series.size(); ++i) {
+        lines.series.push_back(fmc::MinMaxColumns(data_.times, data_.series[i].values, begin, end,
+                                                  columns, &extremes_[i]));
     }
     return lines;
 }

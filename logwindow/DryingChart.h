@@ -151,6 +151,8 @@ private:
     double moistureHigh_ = 0;
     double gradientLow_ = 0;
     double gradientHigh_ = 0;
+    // Where each series has its extremes, block by block, for reducing it to columns quickly.
+    std::vector<fmc::BlockExtremes> extremes_;
     bool hasGradient_ = false;
 
     int selectedRow_ = -1;

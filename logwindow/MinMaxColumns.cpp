@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace fmc {
 
@@ -43,7 +44,8 @@ double valueAt(const LinePoint& a, const LinePoint& b, double time) {
 } // namespace
 
 std::vector<LinePoint> MinMaxColumns(std::span<const double> times, std::span<const float> values,
-                                     double begin, double end, int columns) {
+                                     double begin, double end, int columns,
+                                     const BlockExtremes* extremes) {
     std::vector<LinePoint> points;
     if (!(begin < end) || !std::isfinite(end - begin) || columns < 1) {
         return points;
@@ -59,7 +61,6 @@ std::vector<LinePoint> MinMaxColumns(std::span<const double> times, std::span<co
     // The rows of the current column with a value: the first, the last, the lowest and the
     // highest; and whether the line into the column is broken.
     bool open = false;
-    int column = 0;
     std::size_t firstIn = 0, lastIn = 0, lowest = 0, highest = 0;
     bool columnBreak = false;
     // Whether the next value starts a new line: a missing one since the last value, or no value
@@ -78,34 +79,81 @@ std::vector<LinePoint> MinMaxColumns(std::span<const double> times, std::span<co
         }
         open = false;
     };
-    for (std::size_t row = first; row < last; ++row) {
-        if (!valid(row)) {
-            gap = true;
-            continue;
-        }
-        const int at = columnOf(times[row], begin, end, columns);
-        if (open && at != column) {
-            close();
-        }
+    // Takes rows `from` to `to` (inclusive) of the column, all with a value, whose lowest and
+    // highest are at `low` and `high`. The first value opens the column; a value missing before
+    // it, inside the column or before the column, breaks the line at the column's left edge.
+    const auto take = [&](std::size_t from, std::size_t to, std::size_t low, std::size_t high) {
         if (!open) {
             open = true;
-            column = at;
-            firstIn = lastIn = lowest = highest = row;
+            firstIn = from;
+            lowest = low;
+            highest = high;
             columnBreak = gap;
         } else {
-            // A value missing inside the column breaks the line at the column's left edge.
             columnBreak = columnBreak || gap;
-            lastIn = row;
-            if (values[row] < values[lowest]) {
-                lowest = row;
+            if (values[low] < values[lowest]) {
+                lowest = low;
             }
-            if (values[row] > values[highest]) {
-                highest = row;
+            if (values[high] > values[highest]) {
+                highest = high;
             }
         }
+        lastIn = to;
         gap = false;
+    };
+    // Column by column: its rows are those up to the first row of a later column (times never
+    // decrease), found by steps that double and then by halving, so that a column of a few rows
+    // costs a few steps and one of many rows no more than twice their logarithm. Whole blocks of
+    // rows with every value are taken at once where `extremes` has them.
+    const auto inColumn = [&](std::size_t row, int column) {
+        return columnOf(times[row], begin, end, columns) <= column;
+    };
+    for (std::size_t row = first; row < last;) {
+        const int column = columnOf(times[row], begin, end, columns);
+        std::size_t known = row; // in the column
+        std::size_t past = last; // past the column, or the end of the range
+        for (std::size_t step = 1;; step *= 2) {
+            const std::size_t probe = step < last - known ? known + step : last;
+            if (probe == last || !inColumn(probe, column)) {
+                past = probe;
+                break;
+            }
+            known = probe;
+        }
+        for (std::size_t low = known + 1; low < past;) {
+            const std::size_t middle = low + (past - low) / 2;
+            if (inColumn(middle, column)) {
+                low = middle + 1;
+            } else {
+                past = middle;
+            }
+        }
+        while (row < past) {
+            std::size_t size = 0;
+            for (std::size_t level = BlockExtremes::Levels; extremes != nullptr && level-- > 0;) {
+                size = BlockExtremes::BlockRows(level);
+                const auto block = row % size == 0 && size <= past - row
+                                       ? extremes->At(level, row)
+                                       : std::optional<BlockExtremes::Extremes>();
+                if (block) {
+                    take(row, row + size - 1, block->lowest, block->highest);
+                    break;
+                }
+                size = 0;
+            }
+            if (size > 0) {
+                row += size;
+                continue;
+            }
+            if (valid(row)) {
+                take(row, row, row, row);
+            } else {
+                gap = true;
+            }
+            ++row;
+        }
+        close();
     }
-    close();
 
     // The lines from the row before the range and to the row after it, cut where they cross the
     // range's ends. The times are compared once more so that unsorted times cut nothing.

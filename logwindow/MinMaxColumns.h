@@ -5,6 +5,8 @@
 // the width and not on the length of the log, so drawing them costs the same for a thousand rows
 // as for a million.
 
+#include "BlockExtremes.h"
+
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -30,7 +32,11 @@ struct LinePoint {
 // `times` are expected finite and never decreasing; for other times the result is some line with
 // at most 4 points per row and no undefined behaviour. Gives no points where `begin < end` does
 // not hold or `columns` is less than 1.
+//
+// With `extremes` of the same values, a block of rows that lies whole in one column is taken at
+// once; the points are the same as without.
 std::vector<LinePoint> MinMaxColumns(std::span<const double> times, std::span<const float> values,
-                                     double begin, double end, int columns);
+                                     double begin, double end, int columns,
+                                     const BlockExtremes* extremes = nullptr);
 
 } // namespace fmc

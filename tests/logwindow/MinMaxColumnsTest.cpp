@@ -272,3 +272,89 @@ TEST(MinMaxColumns, OddInputsGiveABoundedLine) {
 }
 
 } // namespace
+
+namespace {
+
+// A log whose values repeat (tenths of a small range, so that equal lowest and highest values in
+// a column are common) with runs of missing values, some a whole block long.
+Log steppedLog(std::size_t rows, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> tenth(0, 30);
+    std::uniform_int_distribution<std::size_t> gapAt(0, 5000);
+    Log log;
+    for (std::size_t i = 0; i < rows; ++i) {
+        log.times.push_back(static_cast<double>(i) * 0.5);
+        log.values.push_back(static_cast<float>(tenth(random)) / 10.0f);
+    }
+    for (int gap = 0; gap < 12; ++gap) {
+        const std::size_t from = gapAt(random) * rows / 5000;
+        const std::size_t length = gap % 3 == 0 ? 1 : (gap % 3 == 1 ? 70 : 1500);
+        for (std::size_t i = from; i < std::min(rows, from + length); ++i) {
+            log.values[i] = gap % 2 == 0 ? NaN : std::numeric_limits<float>::infinity();
+        }
+    }
+    return log;
+}
+
+} // namespace
+
+// Taken by blocks, the reduced line is the one taken row by row: the same points, the same
+// breaks, at every zoom, with columns of a few rows to many thousands, blocks cut by missing
+// values and by the range's ends, and series shorter than the times.
+TEST(MinMaxColumns, BlocksGiveTheLineOfTheRows) {
+    const Log log = steppedLog(300'000, 5);
+    const double end = log.times.back();
+    struct Range {
+        double begin, end;
+        int columns;
+    };
+    for (const Range range :
+         {Range{0, end, 1}, Range{0, end, 17}, Range{0, end, 850}, Range{-100, end + 100, 1920},
+          Range{1000.25, 41000.5, 640}, Range{20000, 20100, 300}, Range{end - 5000, end, 4096}}) {
+        for (const std::size_t length : {log.values.size(), std::size_t{123'457}}) {
+            const std::span<const float> values(log.values.data(), length);
+            const fmc::BlockExtremes extremes(values);
+            const std::vector<LinePoint> rows =
+                MinMaxColumns(log.times, values, range.begin, range.end, range.columns);
+            const std::vector<LinePoint> blocks =
+                MinMaxColumns(log.times, values, range.begin, range.end, range.columns, &extremes);
+            SCOPED_TRACE(testing::Message() << range.begin << " to " << range.end << " at "
+                                            << range.columns << " columns, " << length << " rows");
+            ASSERT_EQ(blocks.size(), rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(blocks[i].time, rows[i].time) << i;
+                EXPECT_EQ(blocks[i].value, rows[i].value) << i;
+                EXPECT_EQ(blocks[i].breakBefore, rows[i].breakBefore) << i;
+            }
+        }
+    }
+}
+
+// A block knows where its lowest and highest value are (the first of equal ones) and has none
+// when a value in it is missing or the values end inside it.
+TEST(BlockExtremes, FirstRowsOfTheExtremesOfWholeBlocks) {
+    std::vector<float> values(5000, 1.0f);
+    values[70] = 0.5f;   // the lowest of the second block of 64
+    values[100] = 0.5f;  // equal, later
+    values[1500] = 9.0f; // the highest of the second block of 1024
+    values[2100] = NaN;  // the third block of 1024
+    const fmc::BlockExtremes extremes(values);
+    const auto at = [&](std::size_t level, std::size_t first) {
+        const auto block = extremes.At(level, first);
+        return block ? std::pair<long, long>(static_cast<long>(block->lowest),
+                                             static_cast<long>(block->highest))
+                     : std::pair<long, long>(-1, -1);
+    };
+    EXPECT_EQ(at(0, 0), std::make_pair(0L, 0L));
+    EXPECT_EQ(at(0, 64), std::make_pair(70L, 64L));
+    EXPECT_EQ(at(1, 0), std::make_pair(70L, 0L));
+    EXPECT_EQ(at(1, 1024), std::make_pair(1024L, 1500L));
+    EXPECT_EQ(at(1, 2048), std::make_pair(-1L, -1L)); // a value missing
+    EXPECT_EQ(at(0, 2048 + 64), std::make_pair(2112L, 2112L));
+    EXPECT_EQ(at(1, 4096), std::make_pair(-1L, -1L)); // the values end inside it
+    EXPECT_EQ(at(0, 4928), std::make_pair(4928L, 4928L));
+    EXPECT_EQ(at(0, 4992), std::make_pair(-1L, -1L)); // 8 rows of 64
+    EXPECT_EQ(at(0, 65), std::make_pair(-1L, -1L));   // not where a block begins
+    EXPECT_EQ(at(2, 0), std::make_pair(-1L, -1L));    // 16384 rows: more than there are
+    EXPECT_EQ(at(3, 0), std::make_pair(-1L, -1L));    // no such level
+}
