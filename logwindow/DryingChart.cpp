@@ -222,7 +222,8 @@ void fillColumns(QPainter& painter, const std::vector<fmc::ColumnSpan>& spans, d
     const QColor colour = pen.color();
     const auto fill = [&](double column, double top, double height, double share) {
         QColor shaded = colour;
-        shaded.setAlphaF(static_cast<float>(colour.alphaF() * share));
+        shaded.setAlpha(
+            static_cast<int>(std::lround(colour.alpha() * std::clamp(share, 0.0, 1.0))));
         painter.fillRect(toLogical.mapRect(QRectF(left + column, top, 1, height)), shaded);
     };
     painter.save();
@@ -609,7 +610,7 @@ DryingChart::Layout DryingChart::layoutFor(const QRectF& target) const {
 }
 
 DryingChart::Lines DryingChart::linesFor(double begin, double end, int columns) const {
-    Lines lines{begin, end, columns, {}};
+    Lines lines{begin, end, columns, {}, {}};
     for (std::size_t i = 0; i < data_.series.size(); ++i) {
         lines.series.push_back(fmc::MinMaxColumns(data_.times, data_.series[i].values, begin, end,
                                                   columns, &extremes_[i]));
@@ -690,18 +691,27 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
             // Denser than the plot's columns: drawn column by column of device pixels. The
             // painter's transformation only scales and moves (paintsPixels).
             const QTransform toDevice = painter.deviceTransform();
-            const double left = std::floor(toDevice.m11() * plot.left() + toDevice.dx());
-            const double right = std::ceil(toDevice.m11() * plot.right() + toDevice.dx());
-            std::vector<fmc::PlotPoint> points;
-            points.reserve(reduced.size());
-            for (const fmc::LinePoint& point : reduced) {
-                points.push_back({toDevice.m11() * layout.x(point.time) + toDevice.dx() - left,
-                                  toDevice.m22() * layout.y(axis, point.value) + toDevice.dy(),
-                                  point.breakBefore});
+            if (!lines.spans || lines.spans->plot != plot || lines.spans->toDevice != toDevice) {
+                lines.spans = Lines::Spans{
+                    plot, toDevice, std::floor(toDevice.m11() * plot.left() + toDevice.dx()),
+                    std::vector<std::vector<fmc::ColumnSpan>>(lines.series.size())};
             }
+            const double left = lines.spans->left;
             const double width = pen.widthF() * scale;
-            const int columns = static_cast<int>(std::clamp(right - left, 1.0, MaxColumns));
-            fillColumns(painter, fmc::ColumnSpans(points, columns, width), left, pen, width);
+            std::vector<fmc::ColumnSpan>& spans = lines.spans->series[i];
+            if (spans.empty()) {
+                std::vector<fmc::PlotPoint> points;
+                points.reserve(reduced.size());
+                for (const fmc::LinePoint& point : reduced) {
+                    points.push_back({toDevice.m11() * layout.x(point.time) + toDevice.dx() - left,
+                                      toDevice.m22() * layout.y(axis, point.value) + toDevice.dy(),
+                                      point.breakBefore});
+                }
+                const double right = std::ceil(toDevice.m11() * plot.right() + toDevice.dx());
+                const int columns = static_cast<int>(std::clamp(right - left, 1.0, MaxColumns));
+                spans = fmc::ColumnSpans(points, columns, width);
+            }
+            fillColumns(painter, spans, left, pen, width);
             continue;
         }
         painter.setPen(pen);

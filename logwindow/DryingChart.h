@@ -20,10 +20,13 @@
 // words as its description.
 
 #include "ChartSeries.h"
+#include "ColumnSpans.h"
 #include "MinMaxColumns.h"
 
+#include <QTransform>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -128,6 +131,16 @@ private:
         double end = 0;
         int columns = 0;
         std::vector<std::vector<fmc::LinePoint>> series;
+        // The series drawn column by column, in device pixel columns from `left`, as last drawn
+        // on `plot` through `toDevice`: a repaint of the same plot fills them again without
+        // working them out anew. Empty for a series drawn as a line.
+        struct Spans {
+            QRectF plot;
+            QTransform toDevice;
+            double left = 0;
+            std::vector<std::vector<fmc::ColumnSpan>> series;
+        };
+        mutable std::optional<Spans> spans;
     };
 
     Layout layoutFor(const QRectF& target) const;
