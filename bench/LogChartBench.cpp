@@ -6,7 +6,8 @@
 //                                reduced lines are kept, so the rows are not walked
 //   BM_ZoomRepaint/rows:N        the visible span changed (alternately the whole run and the run
 //                                with a hundredth cut off either end), then repainted: the lines
-//                                are reduced anew from every row in the span
+//                                are reduced anew from the rows in the span (by blocks of rows
+//                                where a block lies whole in a pixel column)
 // rows:1000 is the log's first thousand rows (17 hours of its first drying run), rows:1000000
 // the whole log (23 months, 68 runs). ...Thinned/rows:1000 is every thousandth row of the
 // million: the same runs and nearly the same picture with a thousandth of the rows, which tells
@@ -125,16 +126,22 @@ void zoomRepaint(benchmark::State& state, LogWindow* window) {
     }
 }
 
+// The goal is the repaint's; a changed span also reduces the rows in it anew, which is shown
+// beside it without one.
 void printRatio(const MedianReporter& reporter, const char* what, const std::string& large,
-                const std::string& small) {
+                const std::string& small, bool hasGoal) {
     const auto largeTime = reporter.nanoseconds(large);
     const auto smallTime = reporter.nanoseconds(small);
     if (!largeTime || !smallTime) {
         return; // a filter left one of them out
     }
     const double ratio = *largeTime / *smallTime;
-    std::printf("%-40s %8.0f us against %8.0f us, ratio %5.2f (goal: at most %.1f) %s\n", what,
-                *largeTime / 1e3, *smallTime / 1e3, ratio, Goal, ratio <= Goal ? "met" : "MISSED");
+    std::printf("%-40s %8.0f us against %8.0f us, ratio %5.2f", what, *largeTime / 1e3,
+                *smallTime / 1e3, ratio);
+    if (hasGoal) {
+        std::printf(" (goal: at most %.1f) %s", Goal, ratio <= Goal ? "met" : "MISSED");
+    }
+    std::printf("\n");
 }
 
 } // namespace
@@ -193,12 +200,12 @@ int main(int argc, char** argv) {
     std::printf("\nCPU time per repaint (medians), %s platform, chart %d x %d:\n",
                 qPrintable(QGuiApplication::platformName()), size.width(), size.height());
     printRatio(reporter, "repaint, 1000000 rows / 1000:", "BM_Repaint/rows:1000000",
-               "BM_Repaint/rows:1000");
+               "BM_Repaint/rows:1000", true);
     printRatio(reporter, "repaint, 1000000 rows / 1000 thinned:", "BM_Repaint/rows:1000000",
-               "BM_RepaintThinned/rows:1000");
+               "BM_RepaintThinned/rows:1000", true);
     printRatio(reporter, "zoom + repaint, 1000000 rows / 1000:", "BM_ZoomRepaint/rows:1000000",
-               "BM_ZoomRepaint/rows:1000");
+               "BM_ZoomRepaint/rows:1000", false);
     printRatio(reporter, "zoom + repaint, 1000000 / 1000 thinned:", "BM_ZoomRepaint/rows:1000000",
-               "BM_ZoomRepaintThinned/rows:1000");
+               "BM_ZoomRepaintThinned/rows:1000", false);
     return 0;
 }
