@@ -4,11 +4,8 @@
 #include "HeaderColumns.h"
 #include "LogCollector.h"
 #include "RecordFields.h"
-#include "RowIndex.h"
 #include "SerbianCyrillic.h"
 #include "TextEncoder.h"
-#include "TimeColumns.h"
-#include "TimeLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +70,7 @@ ConvertedLog::convert(const ConvertOptions& options, std::optional<std::uint64_t
                       const std::function<bool(const LoadProgress&)>& keepGoing) {
     LogCollector collector(size);
     Converter converter(options, collector, collector);
+    converter.WriteUtf8();
     collector.Attach(converter);
     std::uint64_t read = 0;
     for (std::string_view piece = next(); !piece.empty(); piece = next()) {
@@ -104,37 +102,36 @@ ConvertedLog::convert(const ConvertOptions& options, std::optional<std::uint64_t
     log.stats_ = converter.Stats();
     log.text_ = std::move(collector.Text());
     trim(log.text_);
-
-    // The rows in the text, each on the line the converter converted it from: otherwise a row of
-    // the table would show another row's values.
-    RowIndex index = RowIndex::Build(log.text_, log.separator_, converter.HeaderLine().value_or(1),
-                                     collector.Lines());
-    if (!index.AgreesWithLines() || collector.Rows() != log.stats_.rows) {
-        return refused("redovi pretvorenog zapisa se ne mogu pouzdano odrediti (pretvoreno: " +
-                       std::to_string(log.stats_.rows) +
-                       ", nađeno u tekstu: " + std::to_string(index.Found()) + ")");
+    // Each row where the converter wrote it, with its line and time as it converted it.
+    const auto headerOffset = converter.HeaderOffset();
+    if (!headerOffset || *headerOffset > log.text_.size() || collector.Rows() != log.stats_.rows) {
+        return refused("redovi pretvorenog zapisa se ne mogu pouzdano odrediti");
     }
-    log.rowOffsets_ = std::move(index.Rows());
+    log.rowOffsets_ = std::move(collector.Offsets());
     log.rowLines_ = std::move(collector.Lines());
-    if (log.rowLines_.Capacity() - log.rowLines_.Size() > log.rowLines_.Size() / 8) {
-        log.rowLines_.ShrinkToFit();
+    for (OffsetList* list : {&log.rowOffsets_, &log.rowLines_}) {
+        if (list->Capacity() - list->Size() > list->Size() / 8) {
+            list->ShrinkToFit();
+        }
     }
     log.failed_ = std::move(collector.Failed());
     trim(log.failed_);
+    log.timeKind_ = collector.TimeAxisKind();
+    log.times_ = std::move(collector.Times());
+    trim(log.times_);
     log.series_ = std::move(collector.Series());
     for (auto& series : log.series_) {
         trim(series.values);
     }
 
-    std::string_view header = std::string_view(log.text_).substr(*index.HeaderOffset());
-    if (*index.HeaderOffset() == 0 && header.starts_with(ByteOrderMark)) {
+    std::string_view header = std::string_view(log.text_).substr(*headerOffset);
+    if (*headerOffset == 0 && header.starts_with(ByteOrderMark)) {
         header.remove_prefix(ByteOrderMark.size());
     }
     log.headerFields_ = SplitRecord(header, log.separator_);
     if (auto problem = log.nameSeries(converter.Header()); !problem.empty()) {
         return refused(std::move(problem));
     }
-    log.readTimes();
 
     Loaded loaded;
     loaded.log = std::move(log);
@@ -196,29 +193,6 @@ std::string ConvertedLog::nameSeries(const HeaderColumns& header) {
         woodSeries_ = wood.front();
     }
     return {};
-}
-
-void ConvertedLog::readTimes() {
-    times_.assign(RowCount(), std::numeric_limits<double>::quiet_NaN());
-    const TimeColumns columns = TimeColumns::Find(headerFields_);
-    if (columns.GetLayout() == TimeColumns::Layout::None) {
-        return;
-    }
-    // Only the fields up to the last time column are split.
-    std::size_t fields = columns.Column() + 1;
-    if (columns.GetLayout() == TimeColumns::Layout::DateAndTime) {
-        fields = std::max(fields, columns.TimeColumn() + 1);
-    }
-    const std::string_view text = text_;
-    TimeLine line;
-    for (std::size_t row = 0; row < RowCount(); ++row) {
-        const auto cells = SplitRecord(text.substr(static_cast<std::size_t>(rowOffsets_[row])),
-                                       separator_, fields);
-        if (const auto seconds = line.Add(columns.Read(cells))) {
-            times_[row] = static_cast<double>(*seconds);
-        }
-    }
-    timeKind_ = line.Kind();
 }
 
 std::string ConvertedLog::Output() const {

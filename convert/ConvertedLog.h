@@ -109,7 +109,6 @@ private:
                           const std::function<bool()>& readFailed, const std::string& readProblem,
                           const std::function<bool(const LoadProgress&)>& keepGoing);
     std::string nameSeries(const HeaderColumns& header);
-    void readTimes();
 
     Encoding encoding_ = Encoding::Utf8;
     char separator_ = ',';

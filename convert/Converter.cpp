@@ -150,6 +150,9 @@ bool Converter::Finish() {
     reader_->Feed(decoder_->Finish(), *this);
     reader_->Finish(*this);
     flush();
+    if (writeUtf8_) {
+        return true;
+    }
     if (const auto rest = encoder_->Finish(); !rest.empty()) {
         sink_.Write(rest);
     }
@@ -342,6 +345,21 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
     }
     addedNames_ += separator_ + translated(NoteColumnName);
     results_.resize(probes.size());
+
+    if (observer_ != nullptr) {
+        // The time columns among the log's own (the added ones hold no time), captured for the
+        // observer.
+        const std::size_t own =
+            std::min(header_.AddedFrom().value_or(SIZE_MAX), headerFields.size());
+        timeColumns_ = TimeColumns::Find(std::vector<std::string>(
+            headerFields.begin(), headerFields.begin() + static_cast<std::ptrdiff_t>(own)));
+        if (timeColumns_.GetLayout() != TimeColumns::Layout::None) {
+            timeSlot_ = slotOf(timeColumns_.Column());
+            if (timeColumns_.GetLayout() == TimeColumns::Layout::DateAndTime) {
+                secondTimeSlot_ = slotOf(timeColumns_.TimeColumn());
+            }
+        }
+    }
     return true;
 }
 
@@ -402,7 +420,8 @@ void Converter::flushIfFull() {
 
 void Converter::flush() {
     if (!out_.empty()) {
-        sink_.Write(encoder_->Encode(out_));
+        sink_.Write(writeUtf8_ ? std::string_view(out_) : encoder_->Encode(out_));
+        written_ += out_.size();
         out_.clear();
     }
 }
@@ -423,18 +442,20 @@ void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
     const bool aboveHeader = !headerDone_ && record.line < headerLine_;
     if (record.empty || aboveHeader || (headerDone_ && record.blank && !record.unclosedQuote)) {
         out_.append(lineBreak);
-        return;
-    }
-    if (record.unclosedQuote) {
-        out_ += '"'; // so that the added columns are read as columns
-    }
-    if (!headerDone_) {
-        headerDone_ = true;
-        out_.append(addedNames_);
     } else {
-        writeRow(reader);
+        if (record.unclosedQuote) {
+            out_ += '"'; // so that the added columns are read as columns
+        }
+        if (!headerDone_) {
+            headerDone_ = true;
+            headerOffset_ = recordStart_;
+            out_.append(addedNames_);
+        } else {
+            writeRow(reader);
+        }
+        out_.append(lineBreak);
     }
-    out_.append(lineBreak);
+    recordStart_ = written_ + out_.size();
 }
 
 std::string_view Converter::cell(const RowReader& reader, std::optional<std::size_t> slot) const {
@@ -707,6 +728,8 @@ void Converter::writeRow(const RowReader& reader) {
     }
     if (observer_ != nullptr) {
         values_.line = record.line;
+        values_.offset = recordStart_;
+        values_.time = timeColumns_.Read(cell(reader, timeSlot_), cell(reader, secondTimeSlot_));
         values_.failed = failed;
         values_.probes.assign(probeSlots_.size(), std::nullopt);
         values_.mean.reset();

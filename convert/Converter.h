@@ -22,6 +22,7 @@
 #include "TextDecoder.h"
 #include "TextEncoder.h"
 #include "TextEncoding.h"
+#include "TimeColumns.h"
 
 #include <array>
 #include <cstddef>
@@ -72,6 +73,13 @@ inline constexpr std::string_view GradientColumnName = "gradijent";
 // lists them (the log window) rather than reading them back from the text.
 struct RowValues {
     std::uint64_t line = 0; // the input's line where the row begins
+    // Where the row begins in the converted text: its bytes of UTF-8 before it, as the converter
+    // writes them before encoding them back (Converter::WriteUtf8).
+    std::uint64_t offset = 0;
+    // The time read from the row's time columns (TimeColumns of the header); none where the log
+    // has none or the cells hold no time. A cell longer than RowReader keeps (128 bytes) holds
+    // no time.
+    CellTime time;
     // Each probe's moisture in hundredths of a percent, in the order of the header's probes;
     // none where it could not be given.
     std::vector<std::optional<std::int32_t>> probes;
@@ -94,6 +102,10 @@ public:
     Converter(ConvertOptions options, OutputSink& sink);
     // Also hands the values of every converted row to `observer`, as the row is written.
     Converter(ConvertOptions options, OutputSink& sink, RowObserver& observer);
+    // Before the first Feed: the sink is given the converted text in UTF-8, not encoded back
+    // into the input's encoding, for a program that keeps the text and encodes it when it saves
+    // it (TextEncoder, in any pieces, gives the same bytes as the converter would have written).
+    void WriteUtf8() { writeUtf8_ = true; }
     // The probes, the columns and the names found in the header, once it has been found.
     const HeaderColumns& Header() const { return header_; }
     ~Converter();
@@ -118,6 +130,9 @@ public:
     std::optional<std::size_t> AddedColumnsFrom() const { return header_.AddedFrom(); }
     // The input's line where the header row begins, once it has been found.
     std::optional<std::uint64_t> HeaderLine() const;
+    // Where the header row begins in the converted text (as RowValues::offset), once it has been
+    // written; a byte-order mark at the start of the text is part of it.
+    std::optional<std::uint64_t> HeaderOffset() const { return headerOffset_; }
 
 private:
     // Where the cells of a probe are captured.
@@ -198,6 +213,15 @@ private:
     std::int64_t emcTenths_ = 0; // the row's air EMC in tenths of a percent, as written
     RowObserver* observer_ = nullptr;
     RowValues values_; // of the row being written, for the observer
+    // The time columns, captured for the observer only: the date (or only) column's slot and the
+    // time column's of a date and time layout.
+    TimeColumns timeColumns_;
+    std::optional<std::size_t> timeSlot_, secondTimeSlot_;
+
+    bool writeUtf8_ = false;
+    std::uint64_t written_ = 0;     // bytes of UTF-8 given to the sink (before any encoding)
+    std::uint64_t recordStart_ = 0; // where the record being read begins in the converted text
+    std::optional<std::uint64_t> headerOffset_;
     std::string problem_;
     ConvertStats stats_;
 };

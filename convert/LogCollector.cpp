@@ -10,6 +10,7 @@ namespace fmc::convert {
 namespace {
 
 constexpr float NoValue = std::numeric_limits<float>::quiet_NaN();
+constexpr double NoTime = std::numeric_limits<double>::quiet_NaN();
 
 // A value as a float; one beyond a float's range (none the converter gives) as an infinity of
 // its sign, since converting it would be undefined.
@@ -60,21 +61,10 @@ void LogCollector::append(std::string_view text) {
 }
 
 void LogCollector::Write(std::string_view bytes) {
-    if (!decoding_) {
-        // The converter writes only once it knows the encoding.
-        decoding_ = true;
-        const auto encoding = converter_ != nullptr ? converter_->InputEncoding() : std::nullopt;
-        if (encoding && *encoding != Encoding::Utf8) {
-            decoder_.emplace(*encoding);
-        }
-    }
-    append(decoder_ ? decoder_->Decode(bytes) : bytes);
+    append(bytes);
 }
 
 void LogCollector::Finish() {
-    if (decoder_) {
-        append(decoder_->Finish());
-    }
     if (!laidOut_) {
         layOut();
     }
@@ -117,7 +107,9 @@ void LogCollector::layOut() {
 void LogCollector::reserveRows() {
     const std::size_t rows = lines_.Size();
     const std::size_t target = estimate(rows, rows + rows / 4 + 64);
+    offsets_.Reserve(target);
     lines_.Reserve(target);
+    times_.reserve(target);
     failed_.reserve(target);
     for (auto& series : series_) {
         series.values.reserve(target);
@@ -131,7 +123,11 @@ void LogCollector::Row(const RowValues& values) {
     if (lines_.Size() == lines_.Capacity()) {
         reserveRows();
     }
+    offsets_.PushBack(values.offset);
     lines_.PushBack(values.line);
+    const auto seconds = timeLine_.Add(values.time);
+    // Whole seconds, exact in a double.
+    times_.push_back(seconds ? static_cast<double>(*seconds) : NoTime);
     failed_.push_back(values.failed);
     for (std::size_t p = 0; p < probes_; ++p) {
         const bool has = p < values.probes.size() && values.probes[p].has_value();

@@ -1,14 +1,16 @@
 #pragma once
 // What the converter gives while a log is loaded for the log window, kept compactly: the converted
-// text in UTF-8 and the values of each converted row (its line, whether it failed, each curve's
-// value as a float). Memory grows with the log; where the input's size is known, it is reserved
-// by the share of the input read so far, so that it does not double past what the log needs.
+// text in UTF-8 (the converter writes it so: Converter::WriteUtf8) and the values of each
+// converted row (where it begins in the text, its line, its time, whether it failed, each curve's
+// value as a float), taken as the converter hands them over, so that the text need not be read
+// again. Memory grows with the log; where the input's size is known, it is reserved by the share
+// of the input read so far, so that it does not double past what the log needs.
 
 #include "Converter.h"
 #include "LogSeries.h"
 #include "OffsetList.h"
 #include "OutputSink.h"
-#include "TextDecoder.h"
+#include "TimeLine.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,8 +25,8 @@ public:
     // inputSize: the bytes the converter will be given, when known.
     explicit LogCollector(std::optional<std::uint64_t> inputSize);
 
-    // The converter that writes to this collector and hands it its rows: its header tells the
-    // curves a log has, its encoding how the output is decoded.
+    // The converter that writes to this collector (in UTF-8) and hands it its rows: its header
+    // tells the curves a log has.
     void Attach(const Converter& converter) { converter_ = &converter; }
     // The bytes of the input converted so far (before the piece the converter is given next), for
     // the estimates of the memory needed.
@@ -32,11 +34,15 @@ public:
     // After the converter's Finish: the end of the output.
     void Finish();
 
-    // The converted text decoded into UTF-8 (for a UTF-8 log the output itself): encoded back, it
-    // is the output byte for byte (TextDecoder).
+    // The converted text in UTF-8 (for a UTF-8 log the output itself): encoded back, it is the
+    // output byte for byte (TextEncoder).
     std::string& Text() { return text_; }
-    // Per converted row, in order.
+    // Per converted row, in order: where it begins in the text, its input line, its time
+    // (seconds on the scale of TimeAxisKind(); NaN where it has none).
+    OffsetList& Offsets() { return offsets_; }
     OffsetList& Lines() { return lines_; }
+    std::vector<double>& Times() { return times_; }
+    TimeKind TimeAxisKind() const { return timeLine_.Kind(); }
     std::vector<bool>& Failed() { return failed_; }
     // The curves, their names still empty: the probes in header order, then the mean, the EMC of
     // the air and the gradient, where the converter adds their columns.
@@ -57,10 +63,11 @@ private:
     const Converter* converter_ = nullptr;
     std::optional<std::uint64_t> inputSize_;
     std::uint64_t inputRead_ = 0;
-    std::optional<TextDecoder> decoder_; // for a log that is not UTF-8
-    bool decoding_ = false;              // the encoding has been looked at
     std::string text_;
+    OffsetList offsets_;
     OffsetList lines_;
+    std::vector<double> times_;
+    TimeLine timeLine_;
     std::vector<bool> failed_;
     std::vector<LogSeries> series_;
     bool laidOut_ = false;

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -287,6 +288,45 @@ TEST(ConvertedLog, RowsFollowTheConvertersRecords) {
     EXPECT_EQ(log.RowFields(2)[3], "open\r8;20;2;x\r");
 }
 
+// Each row's place in the text and its time are taken as the converter writes the row, not read
+// back from the text: over a log whose output is written in many pieces, in UTF-8 and in
+// Windows-1251, where the note about a field beyond the header loses its "š" when the log is
+// saved ("vise polja"), each table row is still the row of its line, with its time.
+TEST(ConvertedLog, RowsAndTimesAsConverted) {
+    constexpr std::size_t Rows = 30000;
+    std::string input = "Proteklo (min);Otpor;Temp;Tip;Opis\r\n";
+    for (std::size_t i = 0; i < Rows; ++i) {
+        const std::string number = std::to_string(i);
+        input += number + ";" + std::to_string(5 + i % 50) + ";20;2;\"row " + number + "\"" +
+                 (i % 7 == 3 ? ";extra" : "") + "\r\n";
+    }
+    for (const auto encoding :
+         {std::optional<EncodingName>(), std::optional(EncodingName::Cp1251)}) {
+        SCOPED_TRACE(encoding ? "Windows-1251" : "UTF-8");
+        ConvertOptions options;
+        options.encoding = encoding;
+        const ConvertedLog log = load(input, options);
+        const std::string output = fmc::test::ConvertInPieces(input, options).output;
+        ASSERT_GT(output.size(), 1024u * 1024);
+        EXPECT_EQ(log.Output(), output);
+        ASSERT_EQ(log.RowCount(), Rows);
+        EXPECT_EQ(log.TimeAxisKind(), TimeKind::Elapsed);
+        for (std::size_t row = 0; row < Rows; ++row) {
+            const auto fields = log.RowFields(row);
+            ASSERT_GE(fields.size(), 7u) << row;
+            ASSERT_EQ(fields[0], std::to_string(row));
+            ASSERT_EQ(fields[4], "row " + std::to_string(row));
+            ASSERT_EQ(log.RowLine(row), row + 2);
+            ASSERT_EQ(log.Times()[row], static_cast<double>(row) * 60) << row;
+            const bool beyond = row % 7 == 3;
+            ASSERT_EQ(log.RowFailed(row), beyond) << row;
+            if (beyond) {
+                ASSERT_EQ(fields.back(), "više polja nego u zaglavlju") << row;
+            }
+        }
+    }
+}
+
 // The curves: their names and kinds as the converter's columns, their values those of the
 // expected output's columns to its one decimal, NaN where its cell is empty.
 TEST(ConvertedLog, SeriesAgreeWithTheExpectedColumns) {
@@ -397,6 +437,15 @@ TEST(ConvertedLog, TimeAxis) {
          "Proteklo (h);Otpor;Temp;Tip\n0;5;20;2\n1,5;6;20;2\n;7;20;2\n26;8;20;2\n",
          TimeKind::Elapsed,
          {0, 1.5 * Hour, NoTime, 26 * Hour}},
+        {"a quoted time column after the others",
+         "Otpor;Temp;Tip;\"Vreme\"\n5;20;2;\"2024-03-01 06:00\"\n6;20;2\n",
+         TimeKind::Absolute,
+         {March1 + 6 * Hour, NoTime}},
+        {"a log converted before, its added columns written anew",
+         "Vreme;Otpor;Temp;Tip;vlaga;napomena\n2024-03-01 06:00;5;20;2;9,9;\n"
+         "2024-03-01 07:00;6;20;2;;kvar\n",
+         TimeKind::Absolute,
+         {March1 + 6 * Hour, March1 + 7 * Hour}},
         {"none", readLog("sep-line.csv"), TimeKind::None, {NoTime, NoTime, NoTime}},
     };
     for (const auto& time : cases) {
