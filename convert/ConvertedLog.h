@@ -5,8 +5,9 @@
 // Memory: the converted text is kept once, in UTF-8 (for a UTF-8 log it is the output itself; a
 // log in another encoding is encoded back when it is saved, byte for byte as fmc-convert writes
 // it). Per data row besides: where it begins in the text and its input line (4 bytes each while
-// they fit in 32 bits, else 8), whether it failed (a bit), its time (a double) and a float for each
-// curve. A row's fields are split from the text when asked for.
+// they fit in 32 bits, else 8; the lines nothing while each row is on the line after the one
+// before), whether it failed (a bit), its time (a double) and a float for each curve. A row's
+// fields are split from the text when asked for.
 
 #include "Converter.h"
 #include "LogSeries.h"

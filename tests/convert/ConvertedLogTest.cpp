@@ -680,3 +680,40 @@ TEST(ConvertedLog, OffsetListWidens) {
     wideFirst.PushBack(0x1'0000'0000);
     EXPECT_EQ(wideFirst[0], 0x1'0000'0000u);
 }
+
+// Numbers that go up by one each (the lines of a log without blank rows) are kept as a run, until
+// one does not: then they are all there, in 4 bytes or, where one needs them, 8; also at the top of
+// the range, where a run's next number would wrap.
+TEST(ConvertedLog, OffsetListKeepsARun) {
+    constexpr std::uint64_t Top = 0xFFFF'FFFF'FFFF'FFFF;
+    const struct {
+        const char* what;
+        std::vector<std::uint64_t> values;
+        std::size_t run; // the values kept as a run
+        bool wide;
+    } cases[] = {
+        {"one by one", {2, 3, 4, 5}, 4, false},
+        {"a gap", {2, 3, 4, 6, 7}, 3, false},
+        {"back", {2, 3, 1}, 2, false},
+        {"the same again", {2, 2}, 1, false},
+        {"across 32 bits", {0xFFFF'FFFE, 0xFFFF'FFFF, 0x1'0000'0000, 0x1'0000'0002}, 3, true},
+        {"beyond 32 bits, then small", {0x1'0000'0000, 0x1'0000'0001, 4}, 2, true},
+        {"at the top", {Top - 1, Top, 0}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffsetList list;
+        list.Reserve(16);
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            list.PushBack(c.values[i]);
+            EXPECT_EQ(list.Run(), i < c.run) << i;
+            ASSERT_EQ(list.Size(), i + 1);
+            for (std::size_t j = 0; j <= i; ++j) {
+                EXPECT_EQ(list[j], c.values[j]) << i << " " << j;
+            }
+        }
+        EXPECT_EQ(list.Wide(), c.wide);
+        EXPECT_GE(list.Capacity(), c.values.size());
+        EXPECT_EQ(list.BytesHeld() == 0, list.Run());
+    }
+}
