@@ -219,6 +219,7 @@ bool Converter::start(bool atEnd) {
     }
     moistureDecimalMark_ = point != comma ? (comma ? ',' : '.') : (separator_ == ';' ? ',' : '.');
 
+    fieldCount_ = found.fieldCount;
     reader_ = std::make_unique<RowReader>(separator_, slotOfField_, found.fieldCount,
                                           header_.AddedFrom().value_or(SIZE_MAX), headerLine_);
     decoder_.emplace(encoding_);
@@ -229,6 +230,7 @@ bool Converter::start(bool atEnd) {
     if (mark) {
         out_.append(ByteOrderMark);
         decoded.remove_prefix(ByteOrderMark.size());
+        inputSkipped_ = ByteOrderMark.size();
     }
     reader_->Feed(decoded, *this);
     flushIfFull();
@@ -369,8 +371,28 @@ std::string Converter::translated(std::string_view latin) const {
 }
 
 void Converter::noteMark(std::size_t slot, DecimalMark mark) {
-    marksSeen_[slot][0] = marksSeen_[slot][0] || mark == DecimalMark::Point;
-    marksSeen_[slot][1] = marksSeen_[slot][1] || mark == DecimalMark::Comma;
+    // Every number cell comes here; a mark new to its column, rarely.
+    if (mark == DecimalMark::None) {
+        return;
+    }
+    const std::size_t which = mark == DecimalMark::Point ? 0 : 1;
+    if (!marksSeen_[slot][which]) {
+        newMark(slot, which);
+    }
+}
+
+void Converter::newMark(std::size_t slot, std::size_t which) {
+    marksSeen_[slot][which] = true;
+    if (againOne_) {
+        return;
+    }
+    // Rows counted so far include the one being read: it read its cells before this one with the
+    // marks before.
+    if (!marksHistory_.empty() && marksHistory_.back().first == stats_.rows) {
+        marksHistory_.back().second = marksSeen_;
+    } else {
+        marksHistory_.emplace_back(stats_.rows, marksSeen_);
+    }
 }
 
 DecimalMark Converter::columnMark(std::size_t slot) const {
@@ -412,6 +434,39 @@ void Converter::noteMarksOfWindow(std::string_view window, bool wholeInput,
     }
 }
 
+std::string Converter::ConvertRow(std::string_view record, std::uint64_t row) {
+    if (!reader_ || !problem_.empty()) {
+        return {};
+    }
+    // The marks the row was read with.
+    const auto after =
+        std::upper_bound(marksHistory_.begin(), marksHistory_.end(), row,
+                         [](std::uint64_t at, const auto& change) { return at < change.first; });
+    const auto seen = std::move(marksSeen_);
+    if (after != marksHistory_.begin()) {
+        marksSeen_ = std::prev(after)->second;
+    } else {
+        marksSeen_.assign(seen.size(), {});
+    }
+    const ConvertStats stats = stats_;
+    std::string written = std::move(out_);
+    out_.clear();
+    againOne_ = true;
+    againDone_ = false;
+    // Its fields cut as every data row's were (all of them lie below the header).
+    RowReader reader(separator_, slotOfField_, fieldCount_, header_.AddedFrom().value_or(SIZE_MAX),
+                     1);
+    reader.Feed(record, *this);
+    reader.Finish(*this);
+    againOne_ = false;
+    againDone_ = false;
+    std::string converted = std::move(out_);
+    out_ = std::move(written);
+    stats_ = stats;
+    marksSeen_ = seen;
+    return converted;
+}
+
 void Converter::flushIfFull() {
     if (out_.size() >= FlushSize) {
         flush();
@@ -427,11 +482,20 @@ void Converter::flush() {
 }
 
 void Converter::RecordBytes(std::string_view bytes) {
+    if (againDone_) {
+        return;
+    }
     out_.append(bytes);
-    flushIfFull();
+    if (!againOne_) {
+        flushIfFull();
+    }
 }
 
 void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
+    if (againDone_) {
+        return;
+    }
+    againDone_ = againOne_;
     if (lineBreak.empty()) {
         lineBreak = lineBreak_.empty() ? std::string_view("\n") : std::string_view(lineBreak_);
     } else if (lineBreak_.empty()) {
@@ -726,9 +790,10 @@ void Converter::writeRow(const RowReader& reader) {
             stats_.firstFailedLines.push_back(record.line);
         }
     }
-    if (observer_ != nullptr) {
+    if (observer_ != nullptr && !againOne_) {
         values_.line = record.line;
         values_.offset = recordStart_;
+        values_.inputOffset = inputSkipped_ + record.offset;
         values_.time = timeColumns_.Read(cell(reader, timeSlot_), cell(reader, secondTimeSlot_));
         values_.failed = failed;
         values_.probes.assign(probeSlots_.size(), std::nullopt);

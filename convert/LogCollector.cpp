@@ -48,20 +48,14 @@ std::size_t LogCollector::estimate(std::size_t soFar, std::size_t least) const {
     return whole >= most ? least * 8 : static_cast<std::size_t>(whole);
 }
 
-void LogCollector::append(std::string_view text) {
-    const std::size_t need = text_.size() + text.size();
-    if (need > text_.capacity()) {
-        // A new string of the size wanted: reserve() on the old one may double its capacity.
-        std::string bigger;
-        bigger.reserve(estimate(need, need + need / 4));
-        bigger.append(text_);
-        text_.swap(bigger);
-    }
-    text_.append(text);
-}
-
 void LogCollector::Write(std::string_view bytes) {
-    append(bytes);
+    // Only the text before the first data row: where it begins is known once the converter has
+    // handed the row over, which may be after a piece of it was written.
+    if (firstRowOffset_) {
+        const std::uint64_t wanted = *firstRowOffset_;
+        bytes = bytes.substr(0, wanted > head_.size() ? wanted - head_.size() : 0);
+    }
+    head_.append(bytes);
 }
 
 void LogCollector::Finish() {
@@ -123,7 +117,11 @@ void LogCollector::Row(const RowValues& values) {
     if (lines_.Size() == lines_.Capacity()) {
         reserveRows();
     }
-    offsets_.PushBack(values.offset);
+    if (!firstRowOffset_) {
+        firstRowOffset_ = values.offset;
+        head_.resize(std::min<std::uint64_t>(head_.size(), values.offset));
+    }
+    offsets_.PushBack(values.inputOffset);
     lines_.PushBack(values.line);
     const auto seconds = timeLine_.Add(values.time);
     // Whole seconds, exact in a double.

@@ -1,10 +1,11 @@
 #pragma once
-// What the converter gives while a log is loaded for the log window, kept compactly: the converted
-// text in UTF-8 (the converter writes it so: Converter::WriteUtf8) and the values of each
-// converted row (where it begins in the text, its line, its time, whether it failed, each curve's
-// value as a float), taken as the converter hands them over, so that the text need not be read
-// again. Memory grows with the log; where the input's size is known, it is reserved by the share
-// of the input read so far, so that it does not double past what the log needs.
+// What the converter gives while a log is loaded for the log window, kept compactly: the
+// converted text up to the first data row (the header), and the values of each converted row
+// (where it begins in the input, its line, its time, whether it failed, each curve's value as a
+// float), taken as the converter hands them over, so that nothing need be read again. The rows'
+// converted text is not kept: a row is converted again when it is shown (Converter::ConvertRow).
+// Memory grows with the log; where the input's size is known, it is reserved by the share of the
+// input read so far, so that it does not double past what the log needs.
 
 #include "Converter.h"
 #include "LogSeries.h"
@@ -34,11 +35,11 @@ public:
     // After the converter's Finish: the end of the output.
     void Finish();
 
-    // The converted text in UTF-8 (for a UTF-8 log the output itself): encoded back, it is the
-    // output byte for byte (TextEncoder).
-    std::string& Text() { return text_; }
-    // Per converted row, in order: where it begins in the text, its input line, its time
-    // (seconds on the scale of TimeAxisKind(); NaN where it has none).
+    // The converted text (in UTF-8) before the first data row, all of it when there is none: the
+    // lines above the header and the header.
+    const std::string& Head() const { return head_; }
+    // Per converted row, in order: where it begins in the input (RowValues::inputOffset), its
+    // input line, its time (seconds on the scale of TimeAxisKind(); NaN where it has none).
     OffsetList& Offsets() { return offsets_; }
     OffsetList& Lines() { return lines_; }
     std::vector<double>& Times() { return times_; }
@@ -54,16 +55,16 @@ public:
 
 private:
     void layOut();
-    void append(std::string_view text);
-    // An estimate of a whole (bytes of text, rows) from `soFar`, what the input read so far gave;
-    // at least `least`.
+    // An estimate of a whole (rows) from `soFar`, what the input read so far gave; at least
+    // `least`.
     std::size_t estimate(std::size_t soFar, std::size_t least) const;
     void reserveRows();
 
     const Converter* converter_ = nullptr;
     std::optional<std::uint64_t> inputSize_;
     std::uint64_t inputRead_ = 0;
-    std::string text_;
+    std::string head_;
+    std::optional<std::uint64_t> firstRowOffset_; // in the converted text
     OffsetList offsets_;
     OffsetList lines_;
     std::vector<double> times_;

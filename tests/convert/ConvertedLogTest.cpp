@@ -327,6 +327,37 @@ TEST(ConvertedLog, RowsAndTimesAsConverted) {
     }
 }
 
+// A row shown in the table is converted again, and reads as the converter read it the first time:
+// with the decimal marks that the rows before it had shown. Past the rows held back to find the
+// header, "1.500" in a column that has shown no mark is ambiguous; after a "2,5" it is 1500; after
+// a "2.5" as well, the column tells nothing again.
+TEST(ConvertedLog, RowsConvertedAgainReadAsBefore) {
+    std::string input = "Otpor;Temp;Tip\n";
+    const std::size_t filler = 12000; // rows beyond the 64 KiB held back
+    for (std::size_t i = 0; i < filler; ++i) {
+        input += "5;20;2\n";
+    }
+    const char* const later[] = {"1.500", "2,5", "1.500", "2.5", "1.500"};
+    for (const char* resistance : later) {
+        input += std::string(resistance) + ";20;2\n";
+    }
+    const ConvertedLog log = load(input);
+    const std::string output = fmc::test::ConvertInPieces(input, {}).output;
+    EXPECT_EQ(log.Output(), output);
+    const auto lines = linesOf(output);
+    ASSERT_EQ(log.RowCount(), filler + std::size(later));
+    ASSERT_EQ(lines.size(), log.RowCount() + 1);
+    for (std::size_t row = filler - 2; row < log.RowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(log.RowFields(row), SplitRecord(lines[row + 1], ';'));
+    }
+    // The three "1.500": refused, read as thousands, refused.
+    EXPECT_TRUE(log.RowFailed(filler));
+    EXPECT_FALSE(log.RowFailed(filler + 2));
+    EXPECT_TRUE(log.RowFailed(filler + 4));
+    EXPECT_NE(log.RowFields(filler)[3], log.RowFields(filler + 2)[3]);
+}
+
 // The curves: their names and kinds as the converter's columns, their values those of the
 // expected output's columns to its one decimal, NaN where its cell is empty.
 TEST(ConvertedLog, SeriesAgreeWithTheExpectedColumns) {
