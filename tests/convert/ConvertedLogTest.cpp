@@ -156,6 +156,41 @@ TEST(ConvertedLog, OutputIsTheConvertersByteForByte) {
     }
 }
 
+// Each row as the table shows it, converted again from the input, is the converter's text of that
+// row where it wrote it the first time: in every fixture and in rows that quotes, blank rows,
+// line breaks of every kind, fields beyond the header and an open quote make hard to find.
+TEST(ConvertedLog, RowsShownAreTheRowsConverted) {
+    std::vector<std::pair<std::string, ConvertOptions>> inputs;
+    for (const auto& fixture : fixtures()) {
+        inputs.emplace_back(readLog(fixture.input), fixture.options);
+    }
+    inputs.emplace_back(
+        "Otpor;Temp;Tip;Opis\r5;20;2;\"two\rlines\"\r;;;\r\r\n"
+        "7;20;2;\"said \"\"dry\"\"\"\n\n9;20;2;x;y\r\n1.500;20;2;\"open\r8;20;2;x\r",
+        ConvertOptions{});
+    inputs.emplace_back("\xEF\xBB\xBFOtpor,Temp,Tip\n5,20,2\n6,21,2", ConvertOptions{});
+    for (const auto& [input, options] : inputs) {
+        SCOPED_TRACE(input.substr(0, 40));
+        struct Places : RowObserver {
+            void Row(const RowValues& values) override { offsets.push_back(values.offset); }
+            std::vector<std::uint64_t> offsets;
+        } places;
+        StringSink text;
+        Converter converter(options, text, places);
+        converter.WriteUtf8();
+        ASSERT_TRUE(converter.Feed(input));
+        ASSERT_TRUE(converter.Finish());
+        const ConvertedLog log = load(input, options);
+        ASSERT_EQ(log.RowCount(), places.offsets.size());
+        for (std::size_t row = 0; row < log.RowCount(); ++row) {
+            EXPECT_EQ(log.RowFields(row),
+                      SplitRecord(std::string_view(text.text).substr(places.offsets[row]),
+                                  log.Separator()))
+                << row;
+        }
+    }
+}
+
 // Every byte the code pages have, and UTF-16's unpaired surrogate and odd last byte, come back
 // as they were when the log is saved; the table shows the code pages' bytes as their letters.
 TEST(ConvertedLog, OutputKeepsEveryByteOfTheEncodings) {
