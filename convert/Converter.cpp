@@ -383,7 +383,7 @@ void Converter::noteMark(std::size_t slot, DecimalMark mark) {
 
 void Converter::newMark(std::size_t slot, std::size_t which) {
     marksSeen_[slot][which] = true;
-    if (againOne_) {
+    if (convertingAgain_) {
         return;
     }
     // Rows counted so far include the one being read: it read its cells before this one with the
@@ -451,15 +451,15 @@ std::string Converter::ConvertRow(std::string_view record, std::uint64_t row) {
     const ConvertStats stats = stats_;
     std::string written = std::move(out_);
     out_.clear();
-    againOne_ = true;
-    againDone_ = false;
+    convertingAgain_ = true;
+    againEnded_ = false;
     // Its fields cut as every data row's were (all of them lie below the header).
     RowReader reader(separator_, slotOfField_, fieldCount_, header_.AddedFrom().value_or(SIZE_MAX),
                      1);
     reader.Feed(record, *this);
     reader.Finish(*this);
-    againOne_ = false;
-    againDone_ = false;
+    convertingAgain_ = false;
+    againEnded_ = false;
     std::string converted = std::move(out_);
     out_ = std::move(written);
     stats_ = stats;
@@ -482,20 +482,20 @@ void Converter::flush() {
 }
 
 void Converter::RecordBytes(std::string_view bytes) {
-    if (againDone_) {
+    if (againEnded_) {
         return;
     }
     out_.append(bytes);
-    if (!againOne_) {
+    if (!convertingAgain_) {
         flushIfFull();
     }
 }
 
 void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
-    if (againDone_) {
+    if (againEnded_) {
         return;
     }
-    againDone_ = againOne_;
+    againEnded_ = convertingAgain_;
     if (lineBreak.empty()) {
         lineBreak = lineBreak_.empty() ? std::string_view("\n") : std::string_view(lineBreak_);
     } else if (lineBreak_.empty()) {
@@ -790,7 +790,7 @@ void Converter::writeRow(const RowReader& reader) {
             stats_.firstFailedLines.push_back(record.line);
         }
     }
-    if (observer_ != nullptr && !againOne_) {
+    if (observer_ != nullptr && !convertingAgain_) {
         values_.line = record.line;
         values_.offset = recordStart_;
         values_.inputOffset = inputSkipped_ + record.offset;

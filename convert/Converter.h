@@ -107,8 +107,8 @@ public:
     // Also hands the values of every converted row to `observer`, as the row is written.
     Converter(ConvertOptions options, OutputSink& sink, RowObserver& observer);
     // Before the first Feed: the sink is given the converted text in UTF-8, not encoded back
-    // into the input's encoding, for a program that keeps the text and encodes it when it saves
-    // it (TextEncoder, in any pieces, gives the same bytes as the converter would have written).
+    // into the input's encoding, for a program that reads the text where RowValues::offset and
+    // HeaderOffset say (TextEncoder, in any pieces, would give the bytes written otherwise).
     void WriteUtf8() { writeUtf8_ = true; }
     // The probes, the columns and the names found in the header, once it has been found.
     const HeaderColumns& Header() const { return header_; }
@@ -236,8 +236,8 @@ private:
     std::vector<std::pair<std::uint64_t, std::vector<std::array<bool, 2>>>> marksHistory_;
     std::size_t fieldCount_ = 0;     // of the header row: fields beyond it are checked for values
     std::uint64_t inputSkipped_ = 0; // a byte-order mark, not given to the reader
-    bool againOne_ = false;          // ConvertRow: converting a row again
-    bool againDone_ = false;         // ... and its record has ended
+    bool convertingAgain_ = false;   // ConvertRow: converting a row again
+    bool againEnded_ = false;        // ... and its record has ended
 
     bool writeUtf8_ = false;
     std::uint64_t written_ = 0;     // bytes of UTF-8 given to the sink (before any encoding)
