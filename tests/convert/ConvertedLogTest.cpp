@@ -158,7 +158,8 @@ TEST(ConvertedLog, OutputIsTheConvertersByteForByte) {
 
 // Each row as the table shows it, converted again from the input, is the converter's text of that
 // row where it wrote it the first time: in every fixture and in rows that quotes, blank rows,
-// line breaks of every kind, fields beyond the header and an open quote make hard to find.
+// line breaks of every kind, fields beyond the header and an open quote make hard to find, also
+// in logs made at random; saved, each is what the converter writes.
 TEST(ConvertedLog, RowsShownAreTheRowsConverted) {
     std::vector<std::pair<std::string, ConvertOptions>> inputs;
     for (const auto& fixture : fixtures()) {
@@ -169,6 +170,38 @@ TEST(ConvertedLog, RowsShownAreTheRowsConverted) {
         "7;20;2;\"said \"\"dry\"\"\"\n\n9;20;2;x;y\r\n1.500;20;2;\"open\r8;20;2;x\r",
         ConvertOptions{});
     inputs.emplace_back("\xEF\xBB\xBFOtpor,Temp,Tip\n5,20,2\n6,21,2", ConvertOptions{});
+    // Logs made at random (the same each run) of such cells and line breaks. In the larger ones the
+    // cells that show a decimal mark come only after the rows held back to find the header, so
+    // that the columns' marks change while the rows are converted.
+    std::mt19937 random(20261215);
+    const std::vector<std::string> unmarked = {"5",  "1.500",   "",         "kvar",
+                                               " ",  "\"q;x\"", "1.234",    "\"a\r\nb\"",
+                                               "20", "7 M",     "\"\"\"\"", "1.500"};
+    std::vector<std::string> any = unmarked;
+    any.insert(any.end(), {"2,5", "2.5", "0,85", "\"unclosed"});
+    const char* const breaks[] = {"\n", "\r\n", "\r"};
+    for (int log = 0; log < 24; ++log) {
+        std::string input = "Otpor;Temp;Tip;Opis\n";
+        const bool large = log % 6 == 5;
+        const int rows = large ? 6000 : 40;
+        for (int row = 0; row < rows; ++row) {
+            const auto& from = large && row < 4000 ? unmarked : any;
+            const int fields = 4 + static_cast<int>(random() % 8 == 0);
+            for (int field = 0; field < fields; ++field) {
+                // The unclosed quote only now and then, since it takes the rest of the log.
+                std::string cell = from[random() % from.size()];
+                if (cell == "\"unclosed" && random() % 50 != 0) {
+                    cell = "5";
+                }
+                input += (field > 0 ? ";" : "") + cell;
+            }
+            input += breaks[random() % std::size(breaks)];
+            if (random() % 10 == 0) {
+                input += breaks[random() % std::size(breaks)]; // a blank line
+            }
+        }
+        inputs.emplace_back(std::move(input), ConvertOptions{});
+    }
     for (const auto& [input, options] : inputs) {
         SCOPED_TRACE(input.substr(0, 40));
         struct Places : RowObserver {
@@ -181,6 +214,7 @@ TEST(ConvertedLog, RowsShownAreTheRowsConverted) {
         ASSERT_TRUE(converter.Feed(input));
         ASSERT_TRUE(converter.Finish());
         const ConvertedLog log = load(input, options);
+        EXPECT_EQ(log.Output(), fmc::test::ConvertInPieces(input, options).output);
         ASSERT_EQ(log.RowCount(), places.offsets.size());
         for (std::size_t row = 0; row < log.RowCount(); ++row) {
             EXPECT_EQ(log.RowFields(row),
