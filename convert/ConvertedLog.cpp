@@ -4,15 +4,14 @@
 #include "HeaderColumns.h"
 #include "LogCollector.h"
 #include "RecordFields.h"
-#include "RowIndex.h"
 #include "SerbianCyrillic.h"
+#include "TextDecoder.h"
 #include "TextEncoder.h"
-#include "TimeColumns.h"
-#include "TimeLine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace fmc::convert {
@@ -38,6 +37,20 @@ template <typename Container> void trim(Container& container) {
 }
 
 } // namespace
+
+// The converter that converted the log, kept to convert its rows again when they are shown, with
+// the collector it wrote to.
+struct ConvertedLog::Conversion {
+    Conversion(const ConvertOptions& options, std::optional<std::uint64_t> size)
+        : collector(size), converter(options, collector, collector) {}
+    LogCollector collector;
+    Converter converter;
+};
+
+ConvertedLog::ConvertedLog() = default;
+ConvertedLog::~ConvertedLog() = default;
+ConvertedLog::ConvertedLog(ConvertedLog&&) noexcept = default;
+ConvertedLog& ConvertedLog::operator=(ConvertedLog&&) noexcept = default;
 
 ConvertedLog::Loaded ConvertedLog::Load(const std::string& path, const ConvertOptions& options,
                                         const std::function<bool(const LoadProgress&)>& keepGoing) {
@@ -71,9 +84,15 @@ ConvertedLog::convert(const ConvertOptions& options, std::optional<std::uint64_t
                       const std::function<std::string_view()>& next,
                       const std::function<bool()>& readFailed, const std::string& readProblem,
                       const std::function<bool(const LoadProgress&)>& keepGoing) {
-    LogCollector collector(size);
-    Converter converter(options, collector, collector);
+    auto conversion = std::make_unique<Conversion>(options, size);
+    LogCollector& collector = conversion->collector;
+    Converter& converter = conversion->converter;
+    converter.WriteUtf8();
     collector.Attach(converter);
+    // The input is kept, its rows converted again when they are shown: about half the converted
+    // text's size.
+    std::string input;
+    input.reserve(size.value_or(0));
     std::uint64_t read = 0;
     for (std::string_view piece = next(); !piece.empty(); piece = next()) {
         // What the collector has while the piece is converted comes from the input before it and
@@ -81,6 +100,7 @@ ConvertedLog::convert(const ConvertOptions& options, std::optional<std::uint64_t
         // err on the side of room, which costs address space and no memory until it is written.
         collector.InputRead(read);
         read += piece.size();
+        input.append(piece);
         if (!converter.Feed(piece)) {
             return refused(converter.Problem());
         }
@@ -99,42 +119,45 @@ ConvertedLog::convert(const ConvertOptions& options, std::optional<std::uint64_t
     collector.Finish();
 
     ConvertedLog log;
+    log.options_ = options;
     log.encoding_ = converter.InputEncoding().value_or(Encoding::Utf8);
     log.separator_ = converter.Separator().value_or(',');
     log.stats_ = converter.Stats();
-    log.text_ = std::move(collector.Text());
-    trim(log.text_);
-
-    // The rows in the text, each on the line the converter converted it from: otherwise a row of
-    // the table would show another row's values.
-    RowIndex index = RowIndex::Build(log.text_, log.separator_, converter.HeaderLine().value_or(1),
-                                     collector.Lines());
-    if (!index.AgreesWithLines() || collector.Rows() != log.stats_.rows) {
-        return refused("redovi pretvorenog zapisa se ne mogu pouzdano odrediti (pretvoreno: " +
-                       std::to_string(log.stats_.rows) +
-                       ", nađeno u tekstu: " + std::to_string(index.Found()) + ")");
+    // The rows are found in the input as the converter read it: decoded into UTF-8.
+    log.input_ = log.encoding_ == Encoding::Utf8 ? std::move(input)
+                                                 : TextDecoder::DecodeAll(log.encoding_, input);
+    trim(log.input_);
+    const std::string& head = collector.Head();
+    const auto headerOffset = converter.HeaderOffset();
+    if (!headerOffset || *headerOffset > head.size() || collector.Rows() != log.stats_.rows) {
+        return refused("redovi pretvorenog zapisa se ne mogu pouzdano odrediti");
     }
-    log.rowOffsets_ = std::move(index.Rows());
+    log.rowOffsets_ = std::move(collector.Offsets());
     log.rowLines_ = std::move(collector.Lines());
-    if (log.rowLines_.Capacity() - log.rowLines_.Size() > log.rowLines_.Size() / 8) {
-        log.rowLines_.ShrinkToFit();
+    for (OffsetList* list : {&log.rowOffsets_, &log.rowLines_}) {
+        if (list->Capacity() - list->Size() > list->Size() / 8) {
+            list->ShrinkToFit();
+        }
     }
     log.failed_ = std::move(collector.Failed());
     trim(log.failed_);
+    log.timeKind_ = collector.TimeAxisKind();
+    log.times_ = std::move(collector.Times());
+    trim(log.times_);
     log.series_ = std::move(collector.Series());
     for (auto& series : log.series_) {
         trim(series.values);
     }
 
-    std::string_view header = std::string_view(log.text_).substr(*index.HeaderOffset());
-    if (*index.HeaderOffset() == 0 && header.starts_with(ByteOrderMark)) {
+    std::string_view header = std::string_view(head).substr(*headerOffset);
+    if (*headerOffset == 0 && header.starts_with(ByteOrderMark)) {
         header.remove_prefix(ByteOrderMark.size());
     }
     log.headerFields_ = SplitRecord(header, log.separator_);
     if (auto problem = log.nameSeries(converter.Header()); !problem.empty()) {
         return refused(std::move(problem));
     }
-    log.readTimes();
+    log.conversion_ = std::move(conversion);
 
     Loaded loaded;
     loaded.log = std::move(log);
@@ -198,62 +221,46 @@ std::string ConvertedLog::nameSeries(const HeaderColumns& header) {
     return {};
 }
 
-void ConvertedLog::readTimes() {
-    times_.assign(RowCount(), std::numeric_limits<double>::quiet_NaN());
-    const TimeColumns columns = TimeColumns::Find(headerFields_);
-    if (columns.GetLayout() == TimeColumns::Layout::None) {
-        return;
-    }
-    // Only the fields up to the last time column are split.
-    std::size_t fields = columns.Column() + 1;
-    if (columns.GetLayout() == TimeColumns::Layout::DateAndTime) {
-        fields = std::max(fields, columns.TimeColumn() + 1);
-    }
-    const std::string_view text = text_;
-    TimeLine line;
-    for (std::size_t row = 0; row < RowCount(); ++row) {
-        const auto cells = SplitRecord(text.substr(static_cast<std::size_t>(rowOffsets_[row])),
-                                       separator_, fields);
-        if (const auto seconds = line.Add(columns.Read(cells))) {
-            times_[row] = static_cast<double>(*seconds);
-        }
-    }
-    timeKind_ = line.Kind();
-}
-
 std::string ConvertedLog::Output() const {
-    if (encoding_ == Encoding::Utf8) {
-        return text_;
-    }
-    return TextEncoder::EncodeAll(encoding_, text_);
+    StringSink sink;
+    WriteOutput(sink);
+    return std::move(sink.text);
 }
 
 void ConvertedLog::WriteOutput(OutputSink& sink) const {
+    // Converted again as it was loaded, from the input as it was read: for a log in another
+    // encoding than UTF-8, its text encoded back, byte for byte the input (TextDecoder).
+    Converter converter(options_, sink);
     std::optional<TextEncoder> encoder;
     if (encoding_ != Encoding::Utf8) {
         encoder.emplace(encoding_);
     }
-    for (std::string_view rest = text_; !rest.empty();) {
+    for (std::string_view rest = input_; !rest.empty();) {
         const std::string_view piece = rest.substr(0, PieceSize);
         rest.remove_prefix(piece.size());
-        const std::string_view bytes = encoder ? encoder->Encode(piece) : piece;
-        if (!bytes.empty()) {
-            sink.Write(bytes);
-        }
+        converter.Feed(encoder ? encoder->Encode(piece) : piece);
     }
     if (encoder) {
-        if (const auto rest = encoder->Finish(); !rest.empty()) {
-            sink.Write(rest);
-        }
+        converter.Feed(encoder->Finish());
     }
+    // The same input with the same options: converted as before, not refused.
+    converter.Finish();
 }
 
 std::vector<std::string> ConvertedLog::RowFields(std::size_t row) const {
     if (row >= RowCount()) {
         return {};
     }
-    return SplitRecord(std::string_view(text_).substr(static_cast<std::size_t>(rowOffsets_[row])),
-                       separator_);
+    // The row's bytes up to the next row's (blank lines between them are read no further).
+    const auto begin = static_cast<std::size_t>(rowOffsets_[row]);
+    const auto end =
+        row + 1 < RowCount() ? static_cast<std::size_t>(rowOffsets_[row + 1]) : input_.size();
+    if (begin > end || end > input_.size()) {
+        return {};
+    }
+    const std::string converted =
+        conversion_->converter.ConvertRow(std::string_view(input_).substr(begin, end - begin), row);
+    return SplitRecord(converted, separator_);
 }
 
 std::uint64_t ConvertedLog::RowLine(std::size_t row) const {
@@ -328,7 +335,7 @@ ConvertedLog::Summary ConvertedLog::Summarise() const {
 }
 
 std::size_t ConvertedLog::BytesHeld() const {
-    std::size_t bytes = text_.capacity() + rowOffsets_.BytesHeld() + rowLines_.BytesHeld() +
+    std::size_t bytes = input_.capacity() + rowOffsets_.BytesHeld() + rowLines_.BytesHeld() +
                         failed_.capacity() / 8 + times_.capacity() * sizeof(double);
     for (const auto& field : headerFields_) {
         bytes += field.capacity();

@@ -2,11 +2,12 @@
 // A kiln log loaded for the log window: converted as fmc-convert converts it, with its rows for a
 // table, the time of each row and the curves for a chart, and a summary of the run.
 //
-// Memory: the converted text is kept once, in UTF-8 (for a UTF-8 log it is the output itself; a
-// log in another encoding is encoded back when it is saved, byte for byte as fmc-convert writes
-// it). Per data row besides: where it begins in the text and its input line (4 bytes each while
-// they fit in 32 bits, else 8), whether it failed (a bit), its time (a double) and a float for each
-// curve. A row's fields are split from the text when asked for.
+// Memory: the input is kept, decoded into UTF-8 (for a UTF-8 log the input itself); the converted
+// text is not: a row is converted again when it is shown, and the whole log when it is saved, byte
+// for byte as fmc-convert writes it. Per data row besides: where it begins in the input and its
+// input line (4 bytes each while they fit in 32 bits, else 8; the lines nothing while each row is
+// on the line after the one before), whether it failed (a bit), its time (a double) and a float
+// for each curve.
 
 #include "Converter.h"
 #include "LogSeries.h"
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,13 +48,14 @@ public:
     // Converts a log given whole.
     static Loaded FromBytes(std::string_view bytes, const ConvertOptions& options);
 
-    ConvertedLog(ConvertedLog&&) = default;
-    ConvertedLog& operator=(ConvertedLog&&) = default;
+    ~ConvertedLog();
+    ConvertedLog(ConvertedLog&&) noexcept;
+    ConvertedLog& operator=(ConvertedLog&&) noexcept;
 
-    // What fmc-convert writes for the same input and options, byte for byte. A copy (for a log in
-    // another encoding than UTF-8, encoded on the way): WriteOutput saves without one.
+    // What fmc-convert writes for the same input and options, byte for byte: the input converted
+    // again, whole. WriteOutput saves without holding it.
     std::string Output() const;
-    // Writes the output to `sink` in pieces (a file: OutputFile).
+    // Converts the input again, writing the output to `sink` in pieces (a file: OutputFile).
     void WriteOutput(OutputSink& sink) const;
 
     Encoding InputEncoding() const { return encoding_; }
@@ -64,8 +67,8 @@ public:
     // not the lines above the header, nor empty or blank rows.
     const std::vector<std::string>& HeaderFields() const { return headerFields_; }
     std::size_t RowCount() const { return rowOffsets_.Size(); }
-    // Split from the text when asked for: a table asks for the rows in view. Empty beyond the last
-    // row.
+    // The row converted again when asked for (a table asks for the rows in view). Empty beyond
+    // the last row. Not from two threads at once: the converter it uses is the log's.
     std::vector<std::string> RowFields(std::size_t row) const;
     // The input's line where the row begins (0 beyond the last row).
     std::uint64_t RowLine(std::size_t row) const;
@@ -101,7 +104,9 @@ public:
     std::size_t BytesHeld() const;
 
 private:
-    ConvertedLog() = default;
+    struct Conversion;
+
+    ConvertedLog();
 
     // The input given in pieces: `next` gives each piece, an empty one at the end.
     static Loaded convert(const ConvertOptions& options, std::optional<std::uint64_t> size,
@@ -109,14 +114,15 @@ private:
                           const std::function<bool()>& readFailed, const std::string& readProblem,
                           const std::function<bool(const LoadProgress&)>& keepGoing);
     std::string nameSeries(const HeaderColumns& header);
-    void readTimes();
 
     Encoding encoding_ = Encoding::Utf8;
     char separator_ = ',';
     ConvertStats stats_;
-    std::string text_; // the output in UTF-8
+    ConvertOptions options_;
+    std::string input_; // the input decoded into UTF-8: for a UTF-8 log the input itself
+    std::unique_ptr<Conversion> conversion_;
     std::vector<std::string> headerFields_;
-    OffsetList rowOffsets_; // in text_
+    OffsetList rowOffsets_; // in input_
     OffsetList rowLines_;
     std::vector<bool> failed_;
     TimeKind timeKind_ = TimeKind::None;

@@ -150,6 +150,9 @@ bool Converter::Finish() {
     reader_->Feed(decoder_->Finish(), *this);
     reader_->Finish(*this);
     flush();
+    if (writeUtf8_) {
+        return true;
+    }
     if (const auto rest = encoder_->Finish(); !rest.empty()) {
         sink_.Write(rest);
     }
@@ -216,6 +219,7 @@ bool Converter::start(bool atEnd) {
     }
     moistureDecimalMark_ = point != comma ? (comma ? ',' : '.') : (separator_ == ';' ? ',' : '.');
 
+    fieldCount_ = found.fieldCount;
     reader_ = std::make_unique<RowReader>(separator_, slotOfField_, found.fieldCount,
                                           header_.AddedFrom().value_or(SIZE_MAX), headerLine_);
     decoder_.emplace(encoding_);
@@ -226,6 +230,7 @@ bool Converter::start(bool atEnd) {
     if (mark) {
         out_.append(ByteOrderMark);
         decoded.remove_prefix(ByteOrderMark.size());
+        inputSkipped_ = ByteOrderMark.size();
     }
     reader_->Feed(decoded, *this);
     flushIfFull();
@@ -342,6 +347,21 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
     }
     addedNames_ += separator_ + translated(NoteColumnName);
     results_.resize(probes.size());
+
+    if (observer_ != nullptr) {
+        // The time columns among the log's own (the added ones hold no time), captured for the
+        // observer.
+        const std::size_t own =
+            std::min(header_.AddedFrom().value_or(SIZE_MAX), headerFields.size());
+        timeColumns_ = TimeColumns::Find(std::vector<std::string>(
+            headerFields.begin(), headerFields.begin() + static_cast<std::ptrdiff_t>(own)));
+        if (timeColumns_.GetLayout() != TimeColumns::Layout::None) {
+            timeSlot_ = slotOf(timeColumns_.Column());
+            if (timeColumns_.GetLayout() == TimeColumns::Layout::DateAndTime) {
+                secondTimeSlot_ = slotOf(timeColumns_.TimeColumn());
+            }
+        }
+    }
     return true;
 }
 
@@ -351,8 +371,28 @@ std::string Converter::translated(std::string_view latin) const {
 }
 
 void Converter::noteMark(std::size_t slot, DecimalMark mark) {
-    marksSeen_[slot][0] = marksSeen_[slot][0] || mark == DecimalMark::Point;
-    marksSeen_[slot][1] = marksSeen_[slot][1] || mark == DecimalMark::Comma;
+    // Every number cell comes here; a mark new to its column, rarely.
+    if (mark == DecimalMark::None) {
+        return;
+    }
+    const std::size_t which = mark == DecimalMark::Point ? 0 : 1;
+    if (!marksSeen_[slot][which]) {
+        newMark(slot, which);
+    }
+}
+
+void Converter::newMark(std::size_t slot, std::size_t which) {
+    marksSeen_[slot][which] = true;
+    if (convertingAgain_) {
+        return;
+    }
+    // Rows counted so far include the one being read: it read its cells before this one with the
+    // marks before.
+    if (!marksHistory_.empty() && marksHistory_.back().first == stats_.rows) {
+        marksHistory_.back().second = marksSeen_;
+    } else {
+        marksHistory_.emplace_back(stats_.rows, marksSeen_);
+    }
 }
 
 DecimalMark Converter::columnMark(std::size_t slot) const {
@@ -394,6 +434,39 @@ void Converter::noteMarksOfWindow(std::string_view window, bool wholeInput,
     }
 }
 
+std::string Converter::ConvertRow(std::string_view record, std::uint64_t row) {
+    if (!reader_ || !problem_.empty()) {
+        return {};
+    }
+    // The marks the row was read with.
+    const auto after =
+        std::upper_bound(marksHistory_.begin(), marksHistory_.end(), row,
+                         [](std::uint64_t at, const auto& change) { return at < change.first; });
+    const auto seen = std::move(marksSeen_);
+    if (after != marksHistory_.begin()) {
+        marksSeen_ = std::prev(after)->second;
+    } else {
+        marksSeen_.assign(seen.size(), {});
+    }
+    const ConvertStats stats = stats_;
+    std::string written = std::move(out_);
+    out_.clear();
+    convertingAgain_ = true;
+    againEnded_ = false;
+    // Its fields cut as every data row's were (all of them lie below the header).
+    RowReader reader(separator_, slotOfField_, fieldCount_, header_.AddedFrom().value_or(SIZE_MAX),
+                     1);
+    reader.Feed(record, *this);
+    reader.Finish(*this);
+    convertingAgain_ = false;
+    againEnded_ = false;
+    std::string converted = std::move(out_);
+    out_ = std::move(written);
+    stats_ = stats;
+    marksSeen_ = seen;
+    return converted;
+}
+
 void Converter::flushIfFull() {
     if (out_.size() >= FlushSize) {
         flush();
@@ -402,17 +475,27 @@ void Converter::flushIfFull() {
 
 void Converter::flush() {
     if (!out_.empty()) {
-        sink_.Write(encoder_->Encode(out_));
+        sink_.Write(writeUtf8_ ? std::string_view(out_) : encoder_->Encode(out_));
+        written_ += out_.size();
         out_.clear();
     }
 }
 
 void Converter::RecordBytes(std::string_view bytes) {
+    if (againEnded_) {
+        return;
+    }
     out_.append(bytes);
-    flushIfFull();
+    if (!convertingAgain_) {
+        flushIfFull();
+    }
 }
 
 void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
+    if (againEnded_) {
+        return;
+    }
+    againEnded_ = convertingAgain_;
     if (lineBreak.empty()) {
         lineBreak = lineBreak_.empty() ? std::string_view("\n") : std::string_view(lineBreak_);
     } else if (lineBreak_.empty()) {
@@ -423,18 +506,20 @@ void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
     const bool aboveHeader = !headerDone_ && record.line < headerLine_;
     if (record.empty || aboveHeader || (headerDone_ && record.blank && !record.unclosedQuote)) {
         out_.append(lineBreak);
-        return;
-    }
-    if (record.unclosedQuote) {
-        out_ += '"'; // so that the added columns are read as columns
-    }
-    if (!headerDone_) {
-        headerDone_ = true;
-        out_.append(addedNames_);
     } else {
-        writeRow(reader);
+        if (record.unclosedQuote) {
+            out_ += '"'; // so that the added columns are read as columns
+        }
+        if (!headerDone_) {
+            headerDone_ = true;
+            headerOffset_ = recordStart_;
+            out_.append(addedNames_);
+        } else {
+            writeRow(reader);
+        }
+        out_.append(lineBreak);
     }
-    out_.append(lineBreak);
+    recordStart_ = written_ + out_.size();
 }
 
 std::string_view Converter::cell(const RowReader& reader, std::optional<std::size_t> slot) const {
@@ -705,8 +790,11 @@ void Converter::writeRow(const RowReader& reader) {
             stats_.firstFailedLines.push_back(record.line);
         }
     }
-    if (observer_ != nullptr) {
+    if (observer_ != nullptr && !convertingAgain_) {
         values_.line = record.line;
+        values_.offset = recordStart_;
+        values_.inputOffset = inputSkipped_ + record.offset;
+        values_.time = timeColumns_.Read(cell(reader, timeSlot_), cell(reader, secondTimeSlot_));
         values_.failed = failed;
         values_.probes.assign(probeSlots_.size(), std::nullopt);
         values_.mean.reset();

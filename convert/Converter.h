@@ -22,6 +22,7 @@
 #include "TextDecoder.h"
 #include "TextEncoder.h"
 #include "TextEncoding.h"
+#include "TimeColumns.h"
 
 #include <array>
 #include <cstddef>
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fmc::convert {
@@ -72,6 +74,16 @@ inline constexpr std::string_view GradientColumnName = "gradijent";
 // lists them (the log window) rather than reading them back from the text.
 struct RowValues {
     std::uint64_t line = 0; // the input's line where the row begins
+    // Where the row begins in the converted text: its bytes of UTF-8 before it, as the converter
+    // writes them before encoding them back (Converter::WriteUtf8).
+    std::uint64_t offset = 0;
+    // Where the row begins in the input decoded into UTF-8 (a byte-order mark included, as
+    // TextDecoder gives it): the bytes before it. For a UTF-8 input, in the input itself.
+    std::uint64_t inputOffset = 0;
+    // The time read from the row's time columns (TimeColumns of the header); none where the log
+    // has none or the cells hold no time. A cell longer than RowReader keeps (128 bytes) holds
+    // no time.
+    CellTime time;
     // Each probe's moisture in hundredths of a percent, in the order of the header's probes;
     // none where it could not be given.
     std::vector<std::optional<std::int32_t>> probes;
@@ -94,6 +106,10 @@ public:
     Converter(ConvertOptions options, OutputSink& sink);
     // Also hands the values of every converted row to `observer`, as the row is written.
     Converter(ConvertOptions options, OutputSink& sink, RowObserver& observer);
+    // Before the first Feed: the sink is given the converted text in UTF-8, not encoded back
+    // into the input's encoding, for a program that reads the text where RowValues::offset and
+    // HeaderOffset say (TextEncoder, in any pieces, would give the bytes written otherwise).
+    void WriteUtf8() { writeUtf8_ = true; }
     // The probes, the columns and the names found in the header, once it has been found.
     const HeaderColumns& Header() const { return header_; }
     ~Converter();
@@ -118,6 +134,16 @@ public:
     std::optional<std::size_t> AddedColumnsFrom() const { return header_.AddedFrom(); }
     // The input's line where the header row begins, once it has been found.
     std::optional<std::uint64_t> HeaderLine() const;
+    // Where the header row begins in the converted text (in UTF-8, before any encoding), once it
+    // has been written; a byte-order mark at the start of the text is part of it.
+    std::optional<std::uint64_t> HeaderOffset() const { return headerOffset_; }
+
+    // After Finish: the converted text of one data row of the input again, as it was written, in
+    // UTF-8 and with its line break. `record` is the input decoded into UTF-8 from where the row
+    // begins (RowValues::inputOffset); only its first record is read. `row` is its index among the
+    // data rows: how the row's numbers read depends on the decimal marks the rows before it showed.
+    // Hands nothing to the sink nor the observer, and leaves the statistics as they were.
+    std::string ConvertRow(std::string_view record, std::uint64_t row);
 
 private:
     // Where the cells of a probe are captured.
@@ -150,6 +176,7 @@ private:
     void writeNote();
     std::string translated(std::string_view latin) const;
     void noteMark(std::size_t slot, DecimalMark mark);
+    void newMark(std::size_t slot, std::size_t which);
     DecimalMark columnMark(std::size_t slot) const;
     void noteMarksOfWindow(std::string_view window, bool wholeInput,
                            const std::vector<int>& slotOfField, std::size_t fieldCount);
@@ -198,6 +225,24 @@ private:
     std::int64_t emcTenths_ = 0; // the row's air EMC in tenths of a percent, as written
     RowObserver* observer_ = nullptr;
     RowValues values_; // of the row being written, for the observer
+    // The time columns, captured for the observer only: the date (or only) column's slot and the
+    // time column's of a date and time layout.
+    TimeColumns timeColumns_;
+    std::optional<std::size_t> timeSlot_, secondTimeSlot_;
+
+    // The marks seen after each change (noteMark), with the rows begun when it came: the marks a
+    // row was read with are those of the last change before it began. A slot's marks only ever
+    // turn on, so there are few.
+    std::vector<std::pair<std::uint64_t, std::vector<std::array<bool, 2>>>> marksHistory_;
+    std::size_t fieldCount_ = 0;     // of the header row: fields beyond it are checked for values
+    std::uint64_t inputSkipped_ = 0; // a byte-order mark, not given to the reader
+    bool convertingAgain_ = false;   // ConvertRow: converting a row again
+    bool againEnded_ = false;        // ... and its record has ended
+
+    bool writeUtf8_ = false;
+    std::uint64_t written_ = 0;     // bytes of UTF-8 given to the sink (before any encoding)
+    std::uint64_t recordStart_ = 0; // where the record being read begins in the converted text
+    std::optional<std::uint64_t> headerOffset_;
     std::string problem_;
     ConvertStats stats_;
 };

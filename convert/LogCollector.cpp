@@ -10,6 +10,7 @@ namespace fmc::convert {
 namespace {
 
 constexpr float NoValue = std::numeric_limits<float>::quiet_NaN();
+constexpr double NoTime = std::numeric_limits<double>::quiet_NaN();
 
 // A value as a float; one beyond a float's range (none the converter gives) as an infinity of
 // its sign, since converting it would be undefined.
@@ -47,34 +48,17 @@ std::size_t LogCollector::estimate(std::size_t soFar, std::size_t least) const {
     return whole >= most ? least * 8 : static_cast<std::size_t>(whole);
 }
 
-void LogCollector::append(std::string_view text) {
-    const std::size_t need = text_.size() + text.size();
-    if (need > text_.capacity()) {
-        // A new string of the size wanted: reserve() on the old one may double its capacity.
-        std::string bigger;
-        bigger.reserve(estimate(need, need + need / 4));
-        bigger.append(text_);
-        text_.swap(bigger);
-    }
-    text_.append(text);
-}
-
 void LogCollector::Write(std::string_view bytes) {
-    if (!decoding_) {
-        // The converter writes only once it knows the encoding.
-        decoding_ = true;
-        const auto encoding = converter_ != nullptr ? converter_->InputEncoding() : std::nullopt;
-        if (encoding && *encoding != Encoding::Utf8) {
-            decoder_.emplace(*encoding);
-        }
+    // Only the text before the first data row: where it begins is known once the converter has
+    // handed the row over, which may be after a piece of it was written.
+    if (firstRowOffset_) {
+        const std::uint64_t wanted = *firstRowOffset_;
+        bytes = bytes.substr(0, wanted > head_.size() ? wanted - head_.size() : 0);
     }
-    append(decoder_ ? decoder_->Decode(bytes) : bytes);
+    head_.append(bytes);
 }
 
 void LogCollector::Finish() {
-    if (decoder_) {
-        append(decoder_->Finish());
-    }
     if (!laidOut_) {
         layOut();
     }
@@ -117,7 +101,9 @@ void LogCollector::layOut() {
 void LogCollector::reserveRows() {
     const std::size_t rows = lines_.Size();
     const std::size_t target = estimate(rows, rows + rows / 4 + 64);
+    offsets_.Reserve(target);
     lines_.Reserve(target);
+    times_.reserve(target);
     failed_.reserve(target);
     for (auto& series : series_) {
         series.values.reserve(target);
@@ -131,7 +117,15 @@ void LogCollector::Row(const RowValues& values) {
     if (lines_.Size() == lines_.Capacity()) {
         reserveRows();
     }
+    if (!firstRowOffset_) {
+        firstRowOffset_ = values.offset;
+        head_.resize(std::min<std::uint64_t>(head_.size(), values.offset));
+    }
+    offsets_.PushBack(values.inputOffset);
     lines_.PushBack(values.line);
+    const auto seconds = timeLine_.Add(values.time);
+    // Whole seconds, exact in a double.
+    times_.push_back(seconds ? static_cast<double>(*seconds) : NoTime);
     failed_.push_back(values.failed);
     for (std::size_t p = 0; p < probes_; ++p) {
         const bool has = p < values.probes.size() && values.probes[p].has_value();

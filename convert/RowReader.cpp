@@ -106,6 +106,7 @@ void RowReader::endRecord(Handler& handler, std::string_view lineBreak) {
     record_.unclosedQuote = inQuotes_ && !quoteSeen_;
     record_.valuesBeyond = valuesBeyond_;
     record_.blank = !contentSeen_;
+    record_.offset = recordStart_;
     if (holding_ && record_.blank && !heldBlank_.empty()) {
         handler.RecordBytes(heldBlank_); // a blank record stays as it is
     }
@@ -124,6 +125,7 @@ void RowReader::endRecord(Handler& handler, std::string_view lineBreak) {
     dropping_ = false;
     holding_ = false;
     heldBlank_.clear();
+    recordStart_ += recordBytes_ + lineBreak.size();
     recordBytes_ = 0;
     if (!lineBreak.empty()) {
         ++line_;

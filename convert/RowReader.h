@@ -41,6 +41,7 @@ public:
                                     // blanks: a row a spreadsheet leaves empty
         bool unclosedQuote = false; // the input ended inside a quoted field
         bool valuesBeyond = false;  // a field from the expected count on holds more than blanks
+        std::uint64_t offset = 0;   // where it begins: the bytes fed before it
     };
 
     class Handler {
@@ -114,6 +115,7 @@ private:
     bool holding_ = false;  // ... and held back while the record is blank
     std::string heldBlank_;
     std::uint64_t recordBytes_ = 0; // bytes of the record read, handed on or not
+    std::uint64_t recordStart_ = 0; // bytes fed before the record
     std::uint64_t line_ = 1;
     std::uint64_t recordLine_ = 1;
     std::uint64_t quoteLine_ = 1;

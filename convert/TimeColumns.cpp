@@ -146,15 +146,20 @@ CellTime TimeColumns::Read(const std::vector<std::string>& row) const {
     const auto cell = [&row](std::size_t index) -> std::string_view {
         return index < row.size() ? std::string_view(row[index]) : std::string_view();
     };
+    return Read(cell(column_),
+                layout_ == Layout::DateAndTime ? cell(timeColumn_) : std::string_view());
+}
+
+CellTime TimeColumns::Read(std::string_view cell, std::string_view timeCell) const {
     switch (layout_) {
     case Layout::None:
         break;
     case Layout::Single:
-        return ReadTimeCell(cell(column_));
+        return ReadTimeCell(cell);
     case Layout::DateAndTime:
-        return ReadDateAndTime(cell(column_), cell(timeColumn_));
+        return ReadDateAndTime(cell, timeCell);
     case Layout::Elapsed:
-        return ReadElapsed(cell(column_), elapsedUnitSeconds_);
+        return ReadElapsed(cell, elapsedUnitSeconds_);
     }
     return {};
 }

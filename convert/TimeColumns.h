@@ -52,6 +52,8 @@ public:
 
     // The time in the cells of one row; a row too short for a column has an empty cell there.
     CellTime Read(const std::vector<std::string>& row) const;
+    // The same from the row's cell of Column() and, for DateAndTime, of TimeColumn().
+    CellTime Read(std::string_view cell, std::string_view timeCell) const;
 
 private:
     Layout layout_ = Layout::None;

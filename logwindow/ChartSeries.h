@@ -4,6 +4,7 @@
 // times[i].
 
 #include "AxisTicks.h"
+#include "SharedArray.h"
 
 #include <QString>
 
@@ -23,14 +24,16 @@ struct ChartSeries {
     QString name; // as the legend and the reading box show it, e.g. "vlaga 1"
     // One value per row; NaN (or any value that is not finite) where the row has none, which
     // breaks the line there. Rows past the end of a shorter series have no value either.
-    std::vector<float> values;
+    // Shared, not copied: a loaded log's curve as it is.
+    SharedArray<float> values;
 };
 
 struct ChartData {
     // The time of each row: the log's wall-clock seconds since 1970-01-01 00:00, shown as they
     // are, with no time zone conversion (a kiln's logger keeps local time). Finite and never
-    // decreasing; the chart refuses other data.
-    std::vector<double> times;
+    // decreasing; the chart refuses other data. Shared, not copied: a loaded log's times as they
+    // are.
+    SharedArray<double> times;
     std::vector<ChartSeries> series;
     // What the times count: wall-clock seconds, seconds since the start, or the rows' numbers.
     fmc::TimeAxis axis = fmc::TimeAxis::DateTime;

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -236,46 +237,59 @@ void LogWindow::showLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
     table_->resizeColumnsToContents();
 
     // The chart's rows: those with a time, in order; where the log has no times, or they go back,
-    // the rows by their number.
+    // the rows by their number. Usually every row has a time, in order: the chart then reads the
+    // log's own times and curves, and its rows are the log's.
     const auto& times = log_->Times();
     const std::size_t rows = log_->RowCount();
-    ChartData data;
-    // Room for every row at once: grown a row at a time, a million rows' vectors would be copied
-    // as they double.
-    data.times.reserve(rows);
     logRowOfChartRow_.clear();
-    logRowOfChartRow_.reserve(rows);
-    chartRowOfLogRow_.assign(rows, -1);
+    chartRowOfLogRow_.clear();
     bool byTime = log_->TimeAxisKind() != fmc::convert::TimeKind::None;
-    if (byTime) {
+    bool everyRow = true; // every row has a time
+    double last = -std::numeric_limits<double>::infinity();
+    for (std::size_t row = 0; byTime && row < rows; ++row) {
+        if (!std::isfinite(times[row])) {
+            everyRow = false;
+        } else if (times[row] < last) {
+            byTime = false;
+        } else {
+            last = times[row];
+        }
+    }
+    ChartData data;
+    if (byTime && !everyRow) {
+        // Only the rows with a time, and the rows both ways.
+        std::vector<double> chartTimes;
+        chartRowOfLogRow_.assign(rows, -1);
         for (std::size_t row = 0; row < rows; ++row) {
             if (std::isfinite(times[row])) {
-                if (!data.times.empty() && times[row] < data.times.back()) {
-                    byTime = false;
-                    break;
-                }
-                chartRowOfLogRow_[row] = static_cast<int>(data.times.size());
-                data.times.push_back(times[row]);
+                chartRowOfLogRow_[row] = static_cast<int>(chartTimes.size());
+                chartTimes.push_back(times[row]);
                 logRowOfChartRow_.push_back(row);
             }
         }
-    }
-    if (!byTime) {
-        data.times.clear();
-        logRowOfChartRow_.clear();
+        data.times = std::move(chartTimes);
+    } else if (byTime) {
+        data.times = SharedArray<double>(log_, times);
+    } else {
+        std::vector<double> numbers(rows);
         for (std::size_t row = 0; row < rows; ++row) {
-            chartRowOfLogRow_[row] = static_cast<int>(row);
-            data.times.push_back(static_cast<double>(row));
-            logRowOfChartRow_.push_back(row);
+            numbers[row] = static_cast<double>(row);
         }
+        data.times = std::move(numbers);
     }
     for (const auto& series : log_->Series()) {
         ChartSeries shown;
         shown.kind = chartKind(series.kind);
         shown.name = QString::fromStdString(series.name);
-        shown.values.reserve(logRowOfChartRow_.size());
-        for (const std::size_t row : logRowOfChartRow_) {
-            shown.values.push_back(series.values[row]);
+        if (logRowOfChartRow_.empty()) {
+            shown.values = SharedArray<float>(log_, series.values);
+        } else {
+            std::vector<float> values;
+            values.reserve(logRowOfChartRow_.size());
+            for (const std::size_t row : logRowOfChartRow_) {
+                values.push_back(series.values[row]);
+            }
+            shown.values = std::move(values);
         }
         data.series.push_back(std::move(shown));
     }
@@ -336,18 +350,21 @@ void LogWindow::refuse(const QString& path, const QString& problem) {
 
 void LogWindow::tableRowChosen() {
     const QModelIndex current = table_->currentIndex();
-    if (!current.isValid() || static_cast<std::size_t>(current.row()) >= chartRowOfLogRow_.size()) {
+    const auto row = static_cast<std::size_t>(current.row());
+    if (!current.isValid() || !log_ || row >= log_->RowCount()) {
         chart_->selectRow(-1);
         return;
     }
-    chart_->selectRow(chartRowOfLogRow_[static_cast<std::size_t>(current.row())]);
+    // Without the maps the chart's rows are the log's.
+    chart_->selectRow(chartRowOfLogRow_.empty() ? current.row() : chartRowOfLogRow_[row]);
 }
 
 void LogWindow::chartRowChosen(int chartRow) {
-    if (chartRow < 0 || static_cast<std::size_t>(chartRow) >= logRowOfChartRow_.size()) {
+    if (chartRow < 0 || static_cast<std::size_t>(chartRow) >= chart_->data().times.size()) {
         return;
     }
-    const int row = static_cast<int>(logRowOfChartRow_[static_cast<std::size_t>(chartRow)]);
+    const auto at = static_cast<std::size_t>(chartRow);
+    const int row = logRowOfChartRow_.empty() ? chartRow : static_cast<int>(logRowOfChartRow_[at]);
     table_->selectRow(row);
     table_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
 }

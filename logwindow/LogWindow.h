@@ -86,7 +86,8 @@ private:
     QString file_;    // the file shown
     QString loading_; // the file being read
     std::shared_ptr<const fmc::convert::ConvertedLog> log_;
-    // The chart shows the rows that have a time; its rows and the log's, both ways.
+    // The chart shows the rows that have a time; its rows and the log's, both ways. Both empty
+    // when they are the same rows (every row has a time, or the rows are shown by number).
     std::vector<std::size_t> logRowOfChartRow_;
     std::vector<int> chartRowOfLogRow_;
     QList<QAction*> savingActions_;

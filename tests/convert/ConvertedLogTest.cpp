@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,6 +153,75 @@ TEST(ConvertedLog, OutputIsTheConvertersByteForByte) {
         EXPECT_EQ(log.Stats().failed, direct.stats.failed);
         EXPECT_EQ(log.Stats().recomputedColumns, direct.stats.recomputedColumns);
         EXPECT_EQ(log.RowCount(), log.Stats().rows);
+    }
+}
+
+// Each row as the table shows it, converted again from the input, is the converter's text of that
+// row where it wrote it the first time: in every fixture and in rows that quotes, blank rows,
+// line breaks of every kind, fields beyond the header and an open quote make hard to find, also
+// in logs made at random; saved, each is what the converter writes.
+TEST(ConvertedLog, RowsShownAreTheRowsConverted) {
+    std::vector<std::pair<std::string, ConvertOptions>> inputs;
+    for (const auto& fixture : fixtures()) {
+        inputs.emplace_back(readLog(fixture.input), fixture.options);
+    }
+    inputs.emplace_back(
+        "Otpor;Temp;Tip;Opis\r5;20;2;\"two\rlines\"\r;;;\r\r\n"
+        "7;20;2;\"said \"\"dry\"\"\"\n\n9;20;2;x;y\r\n1.500;20;2;\"open\r8;20;2;x\r",
+        ConvertOptions{});
+    inputs.emplace_back("\xEF\xBB\xBFOtpor,Temp,Tip\n5,20,2\n6,21,2", ConvertOptions{});
+    // Logs made at random (the same each run) of such cells and line breaks. In the larger ones the
+    // cells that show a decimal mark come only after the rows held back to find the header, so
+    // that the columns' marks change while the rows are converted.
+    std::mt19937 random(20261215);
+    const std::vector<std::string> unmarked = {"5",  "1.500",   "",         "kvar",
+                                               " ",  "\"q;x\"", "1.234",    "\"a\r\nb\"",
+                                               "20", "7 M",     "\"\"\"\"", "1.500"};
+    std::vector<std::string> any = unmarked;
+    any.insert(any.end(), {"2,5", "2.5", "0,85", "\"unclosed"});
+    const char* const breaks[] = {"\n", "\r\n", "\r"};
+    for (int log = 0; log < 24; ++log) {
+        std::string input = "Otpor;Temp;Tip;Opis\n";
+        const bool large = log % 6 == 5;
+        const int rows = large ? 6000 : 40;
+        for (int row = 0; row < rows; ++row) {
+            const auto& from = large && row < 4000 ? unmarked : any;
+            const int fields = 4 + static_cast<int>(random() % 8 == 0);
+            for (int field = 0; field < fields; ++field) {
+                // The unclosed quote only now and then, since it takes the rest of the log.
+                std::string cell = from[random() % from.size()];
+                if (cell == "\"unclosed" && random() % 50 != 0) {
+                    cell = "5";
+                }
+                input += (field > 0 ? ";" : "") + cell;
+            }
+            input += breaks[random() % std::size(breaks)];
+            if (random() % 10 == 0) {
+                input += breaks[random() % std::size(breaks)]; // a blank line
+            }
+        }
+        inputs.emplace_back(std::move(input), ConvertOptions{});
+    }
+    for (const auto& [input, options] : inputs) {
+        SCOPED_TRACE(input.substr(0, 40));
+        struct Places : RowObserver {
+            void Row(const RowValues& values) override { offsets.push_back(values.offset); }
+            std::vector<std::uint64_t> offsets;
+        } places;
+        StringSink text;
+        Converter converter(options, text, places);
+        converter.WriteUtf8();
+        ASSERT_TRUE(converter.Feed(input));
+        ASSERT_TRUE(converter.Finish());
+        const ConvertedLog log = load(input, options);
+        EXPECT_EQ(log.Output(), fmc::test::ConvertInPieces(input, options).output);
+        ASSERT_EQ(log.RowCount(), places.offsets.size());
+        for (std::size_t row = 0; row < log.RowCount(); ++row) {
+            EXPECT_EQ(log.RowFields(row),
+                      SplitRecord(std::string_view(text.text).substr(places.offsets[row]),
+                                  log.Separator()))
+                << row;
+        }
     }
 }
 
@@ -287,6 +357,76 @@ TEST(ConvertedLog, RowsFollowTheConvertersRecords) {
     EXPECT_EQ(log.RowFields(2)[3], "open\r8;20;2;x\r");
 }
 
+// Each row's place in the text and its time are taken as the converter writes the row, not read
+// back from the text: over a log whose output is written in many pieces, in UTF-8 and in
+// Windows-1251, where the note about a field beyond the header loses its "š" when the log is
+// saved ("vise polja"), each table row is still the row of its line, with its time.
+TEST(ConvertedLog, RowsAndTimesAsConverted) {
+    constexpr std::size_t Rows = 30000;
+    std::string input = "Proteklo (min);Otpor;Temp;Tip;Opis\r\n";
+    for (std::size_t i = 0; i < Rows; ++i) {
+        const std::string number = std::to_string(i);
+        input += number + ";" + std::to_string(5 + i % 50) + ";20;2;\"row " + number + "\"" +
+                 (i % 7 == 3 ? ";extra" : "") + "\r\n";
+    }
+    for (const auto encoding :
+         {std::optional<EncodingName>(), std::optional(EncodingName::Cp1251)}) {
+        SCOPED_TRACE(encoding ? "Windows-1251" : "UTF-8");
+        ConvertOptions options;
+        options.encoding = encoding;
+        const ConvertedLog log = load(input, options);
+        const std::string output = fmc::test::ConvertInPieces(input, options).output;
+        ASSERT_GT(output.size(), 1024u * 1024);
+        EXPECT_EQ(log.Output(), output);
+        ASSERT_EQ(log.RowCount(), Rows);
+        EXPECT_EQ(log.TimeAxisKind(), TimeKind::Elapsed);
+        for (std::size_t row = 0; row < Rows; ++row) {
+            const auto fields = log.RowFields(row);
+            ASSERT_GE(fields.size(), 7u) << row;
+            ASSERT_EQ(fields[0], std::to_string(row));
+            ASSERT_EQ(fields[4], "row " + std::to_string(row));
+            ASSERT_EQ(log.RowLine(row), row + 2);
+            ASSERT_EQ(log.Times()[row], static_cast<double>(row) * 60) << row;
+            const bool beyond = row % 7 == 3;
+            ASSERT_EQ(log.RowFailed(row), beyond) << row;
+            if (beyond) {
+                ASSERT_EQ(fields.back(), "više polja nego u zaglavlju") << row;
+            }
+        }
+    }
+}
+
+// A row shown in the table is converted again, and reads as the converter read it the first time:
+// with the decimal marks that the rows before it had shown. Past the rows held back to find the
+// header, "1.500" in a column that has shown no mark is ambiguous; after a "2,5" it is 1500; after
+// a "2.5" as well, the column tells nothing again.
+TEST(ConvertedLog, RowsConvertedAgainReadAsBefore) {
+    std::string input = "Otpor;Temp;Tip\n";
+    const std::size_t filler = 12000; // rows beyond the 64 KiB held back
+    for (std::size_t i = 0; i < filler; ++i) {
+        input += "5;20;2\n";
+    }
+    const char* const later[] = {"1.500", "2,5", "1.500", "2.5", "1.500"};
+    for (const char* resistance : later) {
+        input += std::string(resistance) + ";20;2\n";
+    }
+    const ConvertedLog log = load(input);
+    const std::string output = fmc::test::ConvertInPieces(input, {}).output;
+    EXPECT_EQ(log.Output(), output);
+    const auto lines = linesOf(output);
+    ASSERT_EQ(log.RowCount(), filler + std::size(later));
+    ASSERT_EQ(lines.size(), log.RowCount() + 1);
+    for (std::size_t row = filler - 2; row < log.RowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(log.RowFields(row), SplitRecord(lines[row + 1], ';'));
+    }
+    // The three "1.500": refused, read as thousands, refused.
+    EXPECT_TRUE(log.RowFailed(filler));
+    EXPECT_FALSE(log.RowFailed(filler + 2));
+    EXPECT_TRUE(log.RowFailed(filler + 4));
+    EXPECT_NE(log.RowFields(filler)[3], log.RowFields(filler + 2)[3]);
+}
+
 // The curves: their names and kinds as the converter's columns, their values those of the
 // expected output's columns to its one decimal, NaN where its cell is empty.
 TEST(ConvertedLog, SeriesAgreeWithTheExpectedColumns) {
@@ -397,6 +537,15 @@ TEST(ConvertedLog, TimeAxis) {
          "Proteklo (h);Otpor;Temp;Tip\n0;5;20;2\n1,5;6;20;2\n;7;20;2\n26;8;20;2\n",
          TimeKind::Elapsed,
          {0, 1.5 * Hour, NoTime, 26 * Hour}},
+        {"a quoted time column after the others",
+         "Otpor;Temp;Tip;\"Vreme\"\n5;20;2;\"2024-03-01 06:00\"\n6;20;2\n",
+         TimeKind::Absolute,
+         {March1 + 6 * Hour, NoTime}},
+        {"a log converted before, its added columns written anew",
+         "Vreme;Otpor;Temp;Tip;vlaga;napomena\n2024-03-01 06:00;5;20;2;9,9;\n"
+         "2024-03-01 07:00;6;20;2;;kvar\n",
+         TimeKind::Absolute,
+         {March1 + 6 * Hour, March1 + 7 * Hour}},
         {"none", readLog("sep-line.csv"), TimeKind::None, {NoTime, NoTime, NoTime}},
     };
     for (const auto& time : cases) {
@@ -630,4 +779,41 @@ TEST(ConvertedLog, OffsetListWidens) {
     OffsetList wideFirst;
     wideFirst.PushBack(0x1'0000'0000);
     EXPECT_EQ(wideFirst[0], 0x1'0000'0000u);
+}
+
+// Numbers that go up by one each (the lines of a log without blank rows) are kept as a run, until
+// one does not: then they are all there, in 4 bytes or, where one needs them, 8; also at the top of
+// the range, where a run's next number would wrap.
+TEST(ConvertedLog, OffsetListKeepsARun) {
+    constexpr std::uint64_t Top = 0xFFFF'FFFF'FFFF'FFFF;
+    const struct {
+        const char* what;
+        std::vector<std::uint64_t> values;
+        std::size_t run; // the values kept as a run
+        bool wide;
+    } cases[] = {
+        {"one by one", {2, 3, 4, 5}, 4, false},
+        {"a gap", {2, 3, 4, 6, 7}, 3, false},
+        {"back", {2, 3, 1}, 2, false},
+        {"the same again", {2, 2}, 1, false},
+        {"across 32 bits", {0xFFFF'FFFE, 0xFFFF'FFFF, 0x1'0000'0000, 0x1'0000'0002}, 3, true},
+        {"beyond 32 bits, then small", {0x1'0000'0000, 0x1'0000'0001, 4}, 2, true},
+        {"at the top", {Top - 1, Top, 0}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffsetList list;
+        list.Reserve(16);
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            list.PushBack(c.values[i]);
+            EXPECT_EQ(list.Run(), i < c.run) << i;
+            ASSERT_EQ(list.Size(), i + 1);
+            for (std::size_t j = 0; j <= i; ++j) {
+                EXPECT_EQ(list[j], c.values[j]) << i << " " << j;
+            }
+        }
+        EXPECT_EQ(list.Wide(), c.wide);
+        EXPECT_GE(list.Capacity(), c.values.size());
+        EXPECT_EQ(list.BytesHeld() == 0, list.Run());
+    }
 }

@@ -76,67 +76,72 @@ double distance(QRgb a, QRgb b) {
 constexpr int SparseRows = 289;
 constexpr int DenseRows = 20000;
 ChartData flatRun(int rows = SparseRows) {
-    ChartData data;
+    std::vector<double> times;
+    std::vector<float> probe, mean, emc;
     for (int i = 0; i < rows; ++i) {
-        data.times.push_back(Start + std::round(i * 48 * Hour / (rows - 1)));
-    }
-    ChartSeries probe{SeriesKind::Probe, QStringLiteral("vlaga 1"), {}};
-    ChartSeries mean{SeriesKind::Mean, QStringLiteral("prosek"), {}};
-    ChartSeries emc{SeriesKind::Emc, QString::fromUtf8("ravnotežna vlaga"), {}};
-    for (int i = 0; i < rows; ++i) {
+        times.push_back(Start + std::round(i * 48 * Hour / (rows - 1)));
         const bool gap = i > rows * 2 / 5 && i < rows * 3 / 5;
-        probe.values.push_back(gap ? NaN : 20.0f);
-        mean.values.push_back(25.0f);
-        emc.values.push_back(12.0f);
+        probe.push_back(gap ? NaN : 20.0f);
+        mean.push_back(25.0f);
+        emc.push_back(12.0f);
     }
-    data.series = {probe, mean, emc};
+    ChartData data;
+    data.times = std::move(times);
+    data.series = {{SeriesKind::Probe, QStringLiteral("vlaga 1"), std::move(probe)},
+                   {SeriesKind::Mean, QStringLiteral("prosek"), std::move(mean)},
+                   {SeriesKind::Emc, QString::fromUtf8("ravnotežna vlaga"), std::move(emc)}};
     return data;
 }
 
 // A realistic run: three probes drying from about 30 % to 8 % over `days`, their mean, the EMC
 // falling from 14 % to 6 %, the gradient rising from 1.2 to 2.5; the first mean value missing.
 ChartData realisticRun(int rows, double days) {
-    ChartData data;
     const double span = days * 24 * Hour;
-    std::vector<ChartSeries> probes;
-    for (int p = 0; p < 3; ++p) {
-        probes.push_back({SeriesKind::Probe, QStringLiteral("vlaga %1").arg(p + 1), {}});
-    }
-    ChartSeries mean{SeriesKind::Mean, QStringLiteral("prosek"), {}};
-    ChartSeries emc{SeriesKind::Emc, QString::fromUtf8("ravnotežna vlaga"), {}};
-    ChartSeries gradient{SeriesKind::Gradient, QStringLiteral("gradijent"), {}};
+    std::vector<double> times;
+    std::vector<std::vector<float>> probes(3);
+    std::vector<float> mean, emc, gradient;
     for (int i = 0; i < rows; ++i) {
         const double share = static_cast<double>(i) / (rows - 1);
-        data.times.push_back(Start + std::round(share * span));
+        times.push_back(Start + std::round(share * span));
         double sum = 0;
         for (int p = 0; p < 3; ++p) {
             const double value = 7.5 + (23.0 - 1.5 * p) * std::exp(-3.2 * share * (1 + 0.15 * p)) +
                                  0.3 * std::sin(i * 0.05 + p);
-            probes[static_cast<std::size_t>(p)].values.push_back(static_cast<float>(value));
+            probes[static_cast<std::size_t>(p)].push_back(static_cast<float>(value));
             sum += value;
         }
-        mean.values.push_back(static_cast<float>(sum / 3));
-        emc.values.push_back(static_cast<float>(14 - 8 * share));
-        gradient.values.push_back(static_cast<float>(1.2 + 1.3 * std::sqrt(share)));
+        mean.push_back(static_cast<float>(sum / 3));
+        emc.push_back(static_cast<float>(14 - 8 * share));
+        gradient.push_back(static_cast<float>(1.2 + 1.3 * std::sqrt(share)));
     }
-    mean.values.front() = NaN;
-    data.series = {probes[0], probes[1], probes[2], mean, emc, gradient};
+    mean.front() = NaN;
+    ChartData data;
+    data.times = std::move(times);
+    for (int p = 0; p < 3; ++p) {
+        data.series.push_back({SeriesKind::Probe, QStringLiteral("vlaga %1").arg(p + 1),
+                               std::move(probes[static_cast<std::size_t>(p)])});
+    }
+    data.series.push_back({SeriesKind::Mean, QStringLiteral("prosek"), std::move(mean)});
+    data.series.push_back({SeriesKind::Emc, QString::fromUtf8("ravnotežna vlaga"), std::move(emc)});
+    data.series.push_back({SeriesKind::Gradient, QStringLiteral("gradijent"), std::move(gradient)});
     return data;
 }
 
 // A long log's curves, many rows to a pixel column: over two days, a probe wavering around a
 // falling 45 % and the mean around 12 %, apart so that neither hides the other.
 ChartData wavyRun(int rows) {
-    ChartData data;
-    ChartSeries probe{SeriesKind::Probe, QStringLiteral("vlaga 1"), {}};
-    ChartSeries mean{SeriesKind::Mean, QStringLiteral("prosek"), {}};
+    std::vector<double> times;
+    std::vector<float> probe, mean;
     for (int i = 0; i < rows; ++i) {
         const double share = static_cast<double>(i) / (rows - 1);
-        data.times.push_back(Start + std::round(share * 48 * Hour));
-        probe.values.push_back(static_cast<float>(50 - 8 * share + 3 * std::sin(i * 0.05)));
-        mean.values.push_back(static_cast<float>(12 + 2 * std::sin(i * 0.031) * std::cos(i * 0.2)));
+        times.push_back(Start + std::round(share * 48 * Hour));
+        probe.push_back(static_cast<float>(50 - 8 * share + 3 * std::sin(i * 0.05)));
+        mean.push_back(static_cast<float>(12 + 2 * std::sin(i * 0.031) * std::cos(i * 0.2)));
     }
-    data.series = {probe, mean};
+    ChartData data;
+    data.times = std::move(times);
+    data.series = {{SeriesKind::Probe, QStringLiteral("vlaga 1"), std::move(probe)},
+                   {SeriesKind::Mean, QStringLiteral("prosek"), std::move(mean)}};
     return data;
 }
 
@@ -156,6 +161,11 @@ std::vector<std::pair<int, int>> inkByColumn(const QImage& image, QColor colour,
         }
     }
     return ink;
+}
+
+// A series' values as a vector, to be changed for a case and shared again.
+std::vector<float> valuesOf(const ChartSeries& series) {
+    return {series.values.begin(), series.values.end()};
 }
 
 void sendWheel(DryingChart& chart, QPointF at, int angle) {
@@ -775,13 +785,15 @@ void DryingChartTest::upAndDownChooseTheRowsBeforeAndAfterTheMark() {
     QFETCH(QList<int>, keys);
     QFETCH(QList<int>, chosen);
     QFETCH(QList<int>, activated);
-    ChartData data;
-    ChartSeries mean{SeriesKind::Mean, QStringLiteral("prosek"), {}};
+    std::vector<double> times;
+    std::vector<float> mean;
     for (int i = 0; i <= 96; ++i) {
-        data.times.push_back(Start + i * Hour);
-        mean.values.push_back(static_cast<float>(30 - i * 0.2));
+        times.push_back(Start + i * Hour);
+        mean.push_back(static_cast<float>(30 - i * 0.2));
     }
-    data.series = {mean};
+    ChartData data;
+    data.times = std::move(times);
+    data.series = {{SeriesKind::Mean, QStringLiteral("prosek"), std::move(mean)}};
     QVERIFY(chart->setData(data));
     chart->setVisibleRange(Start + 24 * Hour, Start + 36 * Hour);
     chart->selectRow(marked);
@@ -901,9 +913,13 @@ void DryingChartTest::summarisesTheRunInWords_data() {
     QTest::addColumn<ChartData>("data");
     QTest::addColumn<QString>("summary");
     ChartData realistic = realisticRun(300, 4);
-    realistic.times.back() = Start + 4 * 24 * Hour + 6 * Hour + 30 * Minute;
-    realistic.series[3].values[1] = 29.84f;
-    realistic.series[3].values.back() = 8.06f;
+    std::vector<double> times(realistic.times.begin(), realistic.times.end());
+    times.back() = Start + 4 * 24 * Hour + 6 * Hour + 30 * Minute;
+    realistic.times = std::move(times);
+    std::vector<float> realisticMean = valuesOf(realistic.series[3]);
+    realisticMean[1] = 29.84f;
+    realisticMean.back() = 8.06f;
+    realistic.series[3].values = realisticMean;
     QTest::newRow("realistic") << realistic
                                << QString::fromUtf8("Sušenje od 12.3.2024. 08:00 do 16.3.2024. "
                                                     "14:30; prosečna vlaga od 29,8 % do 8,1 %.");
@@ -915,23 +931,26 @@ void DryingChartTest::summarisesTheRunInWords_data() {
                "Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30, bez prosečne vlage.");
     // The mean's last values missing: the last it has is the run's last.
     ChartData lastMissing = realistic;
-    auto& lastValues = lastMissing.series[3].values;
+    std::vector<float> lastValues = realisticMean;
     lastValues[lastValues.size() - 3] = 8.44f;
     lastValues[lastValues.size() - 2] = NaN;
     lastValues.back() = NaN;
+    lastMissing.series[3].values = std::move(lastValues);
     QTest::newRow("last values missing")
         << lastMissing
         << QString::fromUtf8("Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30; prosečna vlaga od "
                              "29,8 % do 8,4 %.");
     // Values of the mean past the last row belong to no row.
     ChartData longer = realistic;
-    longer.series[3].values.push_back(5.0f);
+    std::vector<float> longerValues = realisticMean;
+    longerValues.push_back(5.0f);
+    longer.series[3].values = std::move(longerValues);
     QTest::newRow("mean longer than the run")
         << longer
         << QString::fromUtf8("Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30; prosečna vlaga od "
                              "29,8 % do 8,1 %.");
     ChartData meanWithout = realistic;
-    std::fill(meanWithout.series[3].values.begin(), meanWithout.series[3].values.end(), NaN);
+    meanWithout.series[3].values = std::vector<float>(realisticMean.size(), NaN);
     QTest::newRow("mean without values")
         << meanWithout
         << QString::fromUtf8(

@@ -33,6 +33,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QString fixture(const QString& name) {
@@ -196,6 +199,69 @@ private slots:
         QVERIFY(window.chart()->visibleEnd() - window.chart()->visibleBegin() < span);
         QTest::mouseDClick(window.chart(), Qt::LeftButton, Qt::NoModifier, middle);
         QCOMPARE(window.chart()->visibleEnd() - window.chart()->visibleBegin(), span);
+    }
+
+    // The chart's rows are the log's rows that have a time, in order; where the times go back,
+    // all the rows by their number. A row chosen in either is the same row in the other, and the
+    // chart's values are that row's.
+    void theChartsRowsAreTheRowsWithATime() {
+        const QByteArray header = "Vreme;Otpor (MOhm);Temp;Tip\n";
+        const struct {
+            const char* what;
+            QByteArray rows;
+            // Per log row: its chart row, -1 for none.
+            std::vector<int> chartRows;
+            bool byNumber;
+        } cases[] = {
+            {"every row has a time",
+             "2024-03-01 06:00;12;40;2\n2024-03-01 07:00;14;40;2\n2024-03-01 08:00;16;40;2\n",
+             {0, 1, 2},
+             false},
+            {"a row without a time",
+             "2024-03-01 06:00;12;40;2\nkvar;14;40;2\n2024-03-01 08:00;16;40;2\n"
+             "2024-03-01 09:00;18;40;2\n",
+             {0, -1, 1, 2},
+             false},
+            {"times that go back",
+             "2024-03-01 06:00;12;40;2\n2024-03-01 05:00;14;40;2\n2024-03-01 08:00;16;40;2\n",
+             {0, 1, 2},
+             true},
+        };
+        QTemporaryDir dir;
+        for (const auto& c : cases) {
+            const QString what = c.what;
+            const QString path = dir.filePath("zapis.csv");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(header + c.rows);
+            file.close();
+            LogWindow window;
+            window.show();
+            QVERIFY2(openAndWait(window, path), qPrintable(what));
+            const auto* log = window.currentLog();
+            const ChartData& data = window.chart()->data();
+            const auto chartRows = static_cast<std::size_t>(std::count_if(
+                c.chartRows.begin(), c.chartRows.end(), [](int row) { return row >= 0; }));
+            QCOMPARE(data.times.size(), chartRows);
+            QCOMPARE(data.axis == fmc::TimeAxis::RowNumber, c.byNumber);
+            QCOMPARE(window.findChild<QLabel*>("napomenaOsi")->isVisibleTo(&window), c.byNumber);
+            QCOMPARE(data.series.size(), log->Series().size());
+            for (std::size_t row = 0; row < c.chartRows.size(); ++row) {
+                const int chartRow = c.chartRows[row];
+                window.table()->selectRow(static_cast<int>(row));
+                QVERIFY2(window.chart()->selectedRow() == chartRow, qPrintable(what));
+                if (chartRow < 0) {
+                    continue;
+                }
+                const auto at = static_cast<std::size_t>(chartRow);
+                QCOMPARE(data.times[at], c.byNumber ? static_cast<double>(row) : log->Times()[row]);
+                QCOMPARE(data.series[0].values[at], log->Series()[0].values[row]);
+                window.table()->clearSelection();
+                emit window.chart()->rowChosen(chartRow);
+                QVERIFY2(window.table()->currentIndex().row() == static_cast<int>(row),
+                         qPrintable(what));
+            }
+        }
     }
 
     void theKeyboardGoesThroughTheControlsAndBetweenTheRowsAndTheChart() {
