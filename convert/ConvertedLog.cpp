@@ -29,10 +29,21 @@ ConvertedLog::Loaded refused(std::string problem) {
     return loaded;
 }
 
+// Whether the room a list was given beyond what it holds is much: more than an eighth.
+bool muchSpare(std::size_t capacity, std::size_t size) {
+    return capacity - size > size / 8;
+}
+
 // Gives back the room a container was given beyond what it holds, where that is much.
 template <typename Container> void trim(Container& container) {
-    if (container.capacity() - container.size() > container.size() / 8) {
+    if (muchSpare(container.capacity(), container.size())) {
         container.shrink_to_fit();
+    }
+}
+
+void trim(OffsetList& list) {
+    if (muchSpare(list.Capacity(), list.Size())) {
+        list.ShrinkToFit();
     }
 }
 
@@ -134,11 +145,8 @@ ConvertedLog::convert(const ConvertOptions& options, std::optional<std::uint64_t
     }
     log.rowOffsets_ = std::move(collector.Offsets());
     log.rowLines_ = std::move(collector.Lines());
-    for (OffsetList* list : {&log.rowOffsets_, &log.rowLines_}) {
-        if (list->Capacity() - list->Size() > list->Size() / 8) {
-            list->ShrinkToFit();
-        }
-    }
+    trim(log.rowOffsets_);
+    trim(log.rowLines_);
     log.failed_ = std::move(collector.Failed());
     trim(log.failed_);
     log.timeKind_ = collector.TimeAxisKind();
