@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 
 namespace fmc {
 
@@ -108,6 +107,21 @@ std::vector<LinePoint> MinMaxColumns(std::span<const double> times, std::span<co
     const auto inColumn = [&](std::size_t row, int column) {
         return columnOf(times[row], begin, end, columns) <= column;
     };
+    // Takes the largest block of rows with every value that begins at `row` and ends before
+    // `past`; gives its rows, 0 where there is none.
+    const auto wholeBlock = [&](std::size_t row, std::size_t past) -> std::size_t {
+        for (std::size_t level = BlockExtremes::Levels; extremes != nullptr && level-- > 0;) {
+            const std::size_t size = BlockExtremes::BlockRows(level);
+            if (row % size != 0 || size > past - row) {
+                continue;
+            }
+            if (const auto block = extremes->At(level, row)) {
+                take(row, row + size - 1, block->lowest, block->highest);
+                return size;
+            }
+        }
+        return 0;
+    };
     for (std::size_t row = first; row < last;) {
         const int column = columnOf(times[row], begin, end, columns);
         std::size_t known = row; // in the column
@@ -129,19 +143,7 @@ std::vector<LinePoint> MinMaxColumns(std::span<const double> times, std::span<co
             }
         }
         while (row < past) {
-            std::size_t size = 0;
-            for (std::size_t level = BlockExtremes::Levels; extremes != nullptr && level-- > 0;) {
-                size = BlockExtremes::BlockRows(level);
-                const auto block = row % size == 0 && size <= past - row
-                                       ? extremes->At(level, row)
-                                       : std::optional<BlockExtremes::Extremes>();
-                if (block) {
-                    take(row, row + size - 1, block->lowest, block->highest);
-                    break;
-                }
-                size = 0;
-            }
-            if (size > 0) {
+            if (const std::size_t size = wholeBlock(row, past)) {
                 row += size;
                 continue;
             }
