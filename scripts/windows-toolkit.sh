@@ -4,10 +4,26 @@
 # cache outside the checkout. The cache folder is named after a hash of the recipe below, so a
 # changed recipe builds anew and an unchanged one is reused. Prints the toolkit's folder last.
 #
-#   FMC_WINDOWS_CACHE   where toolkits are kept (default: ~/.cache/fmc-windows)
+# Where a folder of prebuilt toolkits holds this recipe's archive and it proves sound (its
+# checksum, its entries, its toolchain file; scripts/windows-toolkit-unpack.sh), the toolkit is
+# unpacked from it in seconds instead of built in about 50 minutes. The build from source stays
+# the reference: an archive is only what that build left in the cache, packed.
+#
+#   FMC_WINDOWS_CACHE               where toolkits are kept (default: ~/.cache/fmc-windows)
+#   FMC_WINDOWS_TOOLKIT_ARCHIVES    a folder of prebuilt toolkits: <key>.tar.xz and SHA256SUMS
+#
+#   scripts/windows-toolkit.sh --pack DIR
+#       makes (or reuses) the toolkit, then writes it to DIR as <key>.tar.xz and enters its
+#       checksum in DIR/SHA256SUMS: the archive another machine unpacks.
 #
 # Needs what scripts/windows.sh installs (MinGW-w64, ninja, dpkg-dev, Debian's Qt host tools).
 set -euo pipefail
+pack_into=""
+if [ "${1:-}" = --pack ]; then
+  [ -n "${2:-}" ] || { echo "usage: $0 [--pack DIR]" >&2; exit 2; }
+  mkdir -p "$2"
+  pack_into=$(cd "$2" && pwd)
+fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache_root=${FMC_WINDOWS_CACHE:-$HOME/.cache/fmc-windows}
 jobs=$(nproc)
@@ -33,14 +49,45 @@ key=$( { echo "qt6-base $host_qt_version"; echo "${qt_configure[*]}"; cat "$tool
 kit="$cache_root/$key"
 prefix="$kit/prefix"
 
+# The archive of this toolkit, from the folder the build left: the same bytes for the same
+# folder (names sorted, owners and times fixed).
+pack() {
+  local archive="$pack_into/$key.tar.xz" partial
+  partial=$(mktemp "$archive.XXXXXX")
+  tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -C "$kit" -cf - \
+    prefix licenses applied-patches toolchain.cmake done | xz -T"$jobs" -9 >"$partial"
+  chmod 644 "$partial"
+  mv "$partial" "$archive"
+  local sums="$pack_into/SHA256SUMS"
+  { [ -f "$sums" ] && grep -v "  $key.tar.xz\$" "$sums" || true
+    (cd "$pack_into" && sha256sum "$key.tar.xz"); } >"$sums.new"
+  mv "$sums.new" "$sums"
+  echo "windows-toolkit: packed $kit into $archive ($(du -h "$archive" | cut -f1))" >&2
+}
+finish() {
+  [ -z "$pack_into" ] || pack
+  echo "$kit"
+}
+
 if [ -f "$kit/done" ]; then
   echo "windows-toolkit: reusing $kit" >&2
-  echo "$kit"
+  finish
   exit 0
 fi
 
+if [ -n "${FMC_WINDOWS_TOOLKIT_ARCHIVES:-}" ]; then
+  started=$(date +%s)
+  if "$here/scripts/windows-toolkit-unpack.sh" "$FMC_WINDOWS_TOOLKIT_ARCHIVES" "$key" "$kit" \
+       "$toolchain_src"; then
+    echo "windows-toolkit: unpacked the prebuilt toolkit $FMC_WINDOWS_TOOLKIT_ARCHIVES/$key.tar.xz into $kit in $(($(date +%s) - started)) s" >&2
+    finish
+    exit 0
+  fi
+  echo "windows-toolkit: building it from source instead" >&2
+fi
+
 started=$(date +%s)
-echo "windows-toolkit: building Qt $host_qt_version for Windows x64 into $kit (about 45 minutes on two cores)" >&2
+echo "windows-toolkit: building Qt $host_qt_version for Windows x64 from source into $kit (about 45 minutes on two cores)" >&2
 rm -rf "$kit"
 mkdir -p "$kit/src" "$kit/apt/lists/partial"
 # The installed Qt remembers the toolchain file it was built with: keep a copy beside it.
@@ -90,5 +137,5 @@ cmake --install "$kit/gtest-build" >&2
 
 rm -rf "$kit/qt-build" "$kit/qt-src" "$kit/gtest-build"
 touch "$kit/done"
-echo "windows-toolkit: done in $(($(date +%s) - started)) s" >&2
-echo "$kit"
+echo "windows-toolkit: built from source in $(($(date +%s) - started)) s" >&2
+finish

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The Windows x64 build, made and tested on Debian: installs what is missing, builds (or reuses)
-# the Windows toolkit, cross-builds the program and its tests with MinGW-w64, runs the tests under
-# Wine (the window tests without a display, the real program on a virtual X server), and makes
-# the portable zip and the installer. Prints the two packages' paths last.
+# The Windows x64 build, made and tested on Debian: installs what is missing, makes the Windows
+# toolkit (reused, unpacked from a prebuilt archive or built from source), cross-builds the program
+# and its tests with MinGW-w64, runs the tests under Wine (the window tests without a display, the
+# real program on a virtual X server), and makes the portable zip and the installer. Prints the
+# two packages' paths last.
 #
-#   FMC_WINDOWS_BUILD   the build folder (default: build-windows)
-#   FMC_WINDOWS_CACHE   where the toolkit is kept (default: ~/.cache/fmc-windows)
+#   FMC_WINDOWS_BUILD               the build folder (default: build-windows)
+#   FMC_WINDOWS_CACHE               where the toolkit is kept (default: ~/.cache/fmc-windows)
+#   FMC_WINDOWS_TOOLKIT_ARCHIVES    a folder of prebuilt toolkits to unpack instead of building
+#                                   (scripts/windows-toolkit.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
