@@ -8,12 +8,16 @@ With CMAKE and BUILD_DIR, also installs the build into a temporary prefix and lo
 program and its manual page there.
 
 Run as root, the tests of output targets run the program as the unprivileged user "nobody" (with
-one more group), as a user would meet it: root may write any file and give files away.
+one more group), as a user would meet it: root may write any file and give files away. That user
+runs a copy of the program in a folder of its own, since the build folder may lie where only root
+can reach it (a checkout in root's home folder, mode 0700).
 """
 
+import atexit
 import grp
 import os
 import pwd
+import shutil
 import signal
 import stat
 import subprocess
@@ -40,10 +44,10 @@ CONVERTED = (
 BROKEN = LOG + "08:00;abc;20;1\n09:00;1 M;x;1\n"
 
 
-def run(args, stdin=b"", **kwargs):
+def run(args, stdin=b"", program=None, **kwargs):
     if isinstance(stdin, str):
         stdin = stdin.encode()
-    return subprocess.run([PROGRAM] + args, input=stdin, capture_output=True, timeout=60, **kwargs)
+    return subprocess.run([program or PROGRAM] + args, input=stdin, capture_output=True, timeout=60, **kwargs)
 
 
 class CommandLineTest(unittest.TestCase):
@@ -342,10 +346,27 @@ def feed(pipe, data):
         pass
 
 
+_reachable_program = None
+
+
+def reachable_program():
+    """The program, copied once into a folder that every user may enter and run it from."""
+    global _reachable_program
+    if _reachable_program is None:
+        folder = tempfile.mkdtemp(prefix="fmc-convert-")
+        atexit.register(shutil.rmtree, folder, True)
+        os.chmod(folder, 0o755)
+        _reachable_program = os.path.join(folder, os.path.basename(PROGRAM))
+        shutil.copy2(PROGRAM, _reachable_program)
+        os.chmod(_reachable_program, 0o755)
+    return _reachable_program
+
+
 def runner():
     """Who runs the program in the tests of output targets: (uid, gid, a second group or None, the
-    keyword arguments for subprocess). As root, the user "nobody" with the group "users" (or 100)
-    as a second one; else the user running the tests, with a second group where they have one."""
+    program to run, the keyword arguments for subprocess). As root, the user "nobody" with the
+    group "users" (or 100) as a second one, running a copy it can reach; else the user running the
+    tests, with a second group where they have one."""
     if os.geteuid() == 0:
         user = pwd.getpwnam("nobody")
         try:
@@ -353,9 +374,9 @@ def runner():
         except KeyError:
             other = 100
         options = {"user": user.pw_uid, "group": user.pw_gid, "extra_groups": [other]}
-        return user.pw_uid, user.pw_gid, other, options
+        return user.pw_uid, user.pw_gid, other, reachable_program(), options
     others = [g for g in os.getgroups() if g != os.getegid()]
-    return os.geteuid(), os.getegid(), (others[0] if others else None), {}
+    return os.geteuid(), os.getegid(), (others[0] if others else None), PROGRAM, {}
 
 
 class OutputTargetTest(unittest.TestCase):
@@ -365,7 +386,7 @@ class OutputTargetTest(unittest.TestCase):
     would."""
 
     def setUp(self):
-        self.uid, self.gid, self.other_group, self.as_runner = runner()
+        self.uid, self.gid, self.other_group, self.program, self.as_runner = runner()
         self.dir = tempfile.mkdtemp()
         self.addCleanup(subprocess.run, ["rm", "-rf", self.dir])
         os.chown(self.dir, self.uid, self.gid)
@@ -391,7 +412,8 @@ class OutputTargetTest(unittest.TestCase):
             return f.read()
 
     def convert(self, target, **kwargs):
-        return run(["--quiet", "-o", target, self.log], **self.as_runner, **kwargs)
+        return run(["--quiet", "-o", target, self.log], program=self.program, **self.as_runner,
+                   **kwargs)
 
     def test_files_and_links(self):
         old = "old content\n"
@@ -485,7 +507,7 @@ class OutputTargetTest(unittest.TestCase):
                         streams["stderr"] = subprocess.PIPE
                     else:
                         streams["stdout"] = subprocess.PIPE
-                    result = subprocess.run([PROGRAM, "-o", target, self.log], timeout=60,
+                    result = subprocess.run([self.program, "-o", target, self.log], timeout=60,
                                             **streams, **self.as_runner)
                 self.assertEqual(result.returncode, 0)
                 expected = "before\n" + CONVERTED
