@@ -5,7 +5,7 @@ by their letters (screen_reader.py says what it needs):
     xvfb-run -a dbus-run-session -- python3 log_accessibility_test.py EXECUTABLE LOG
 
 LOG is a kiln log of three probes over one day, opened from the command line
-(tests/convert/logs/kiln-3-probes.csv).
+(tests/logdata/logs/kiln-3-probes.csv).
 """
 
 import os

@@ -1,5 +1,5 @@
 // Real-looking kiln logs, as spreadsheets, loggers and kiln monitors write them, through the
-// converter: each against the output expected of it, byte for byte (tests/convert/logs/).
+// converter: each against the output expected of it, byte for byte (tests/logdata/logs/).
 #include "ConvertInPieces.h"
 #include "Converter.h"
 
@@ -22,7 +22,7 @@ std::string readFile(const std::string& name) {
 }
 
 struct KilnLog {
-    const char* input;    // in tests/convert/logs/
+    const char* input;    // in tests/logdata/logs/
     const char* expected; // the same folder
     ConvertOptions options;
     Encoding encoding;
