@@ -89,7 +89,7 @@ void curve(const std::vector<Point>& points, const Fit& fit, std::vector<CurvePo
                 drivenByRate = step * drivenByRate - dt * step * (driven - emc);
                 driven = step * driven + (1 - step) * emc;
             }
-            decay = std::exp(-fit.rate * points[i].hours);
+            decay *= step; // e^(-k h) from the window's first row
             decayByRate = -points[i].hours * decay;
         }
         CurvePoint& at = out[i];
@@ -155,12 +155,11 @@ void fitLinear(const std::vector<Point>& points, const std::vector<double>& weig
     }
 }
 
-// The best rate over the range tried: a grid of rates evenly spaced in their logarithm, then a
-// golden-section search between the best one's neighbours.
+// The best rate between two, given by their logarithms: a grid of rates evenly spaced in their
+// logarithm, then a golden-section search between the best one's neighbours.
 Fit fitRate(const std::vector<Point>& points, const std::vector<double>& weights, bool estimated,
-            std::vector<CurvePoint>& shape) {
-    constexpr int GridSize = 60;
-    const double lowest = std::log(LeastRate), highest = std::log(MostRate);
+            double lowest, double highest, std::vector<CurvePoint>& shape) {
+    constexpr int GridSize = 24;
     const auto at = [&](double logRate) {
         Fit fit;
         fit.estimated = estimated;
@@ -187,7 +186,7 @@ Fit fitRate(const std::vector<Point>& points, const std::vector<double>& weights
     const double ratio = (std::sqrt(5.0) - 1) / 2;
     double c = b - ratio * (b - a), d = a + ratio * (b - a);
     Fit fc = at(c), fd = at(d);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 30; ++i) {
         if (fc.objective < fd.objective) {
             b = d;
             d = c;
@@ -392,7 +391,12 @@ Projection project(const std::vector<Point>& points, std::optional<KnownEmc> kno
     std::vector<double> residuals(points.size());
     Fit fit;
     for (int round = 0; round < ReweightingRounds; ++round) {
-        fit = fitRate(points, weights, estimated, shape);
+        // The whole range at first; then around the rate found, as reweighting moves it little.
+        const double lowest = round == 0 ? std::log(LeastRate)
+                                         : std::max(std::log(fit.rate) - 1, std::log(LeastRate));
+        const double highest =
+            round == 0 ? std::log(MostRate) : std::min(std::log(fit.rate) + 1, std::log(MostRate));
+        fit = fitRate(points, weights, estimated, lowest, highest, shape);
         if (!std::isfinite(fit.objective)) {
             return refuse("premalo redova");
         }
