@@ -21,9 +21,11 @@ constexpr double WindowHours = 48;
 constexpr double RecencyHours = 24;
 // The band also holds the forecast of the last day's rows alone.
 constexpr double RecentHours = 24;
-// The EMC the wood dries towards from the last row on: the median of the readings of the last
-// hours, so that one reading's noise does not decide.
+// The EMC the wood dries towards from the last row on: the median of the last few readings of
+// the last hours, so that one reading's noise does not decide, and a step of the schedule counts
+// once it has lasted three readings.
 constexpr double EmcHours = 3;
+constexpr std::size_t EmcReadings = 5;
 // Fewer rows, or a shorter time, tell too little of the curve. Estimating the EMC too needs the
 // curve's bend, which takes longer to show.
 constexpr std::size_t LeastRows = 6;
@@ -622,7 +624,8 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
         if (std::isnan(lastEmc)) {
             lastEmc = emcAt(i);
         }
-        if (age >= 0 && age <= EmcHours && !std::isnan(emcAt(i))) {
+        if (age >= 0 && age <= EmcHours && recentEmc.size() < EmcReadings &&
+            !std::isnan(emcAt(i))) {
             recentEmc.push_back(emcAt(i));
         }
         if (age >= 0 && std::isfinite(moisture[i])) {
@@ -630,7 +633,7 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
         }
     }
     const bool estimated = std::isnan(lastEmc);
-    // The EMC ahead: the median of the last hours' readings (or the newest one read); its
+    // The EMC ahead: the median of the last readings (or the newest one read); its
     // variance that of such a median, and at least that of a reading's last decimal.
     double lastEmcVariance = 0.1 * 0.1 / 12;
     if (!recentEmc.empty()) {

@@ -198,6 +198,9 @@ TEST(DryingForecast, MadeUpRunsPredictedWithinTheirBand) {
              r.hours = 72;
              r.every = 1.0 / 3;
          })},
+        {"a step of the schedule an hour before the last row", run([](KilnRun& r) {
+             r.schedule = {{0, 9}, {59, 6}};
+         })},
         {"gaps and empty rows", run([](KilnRun& r) {
              r.gaps = {{20, 30}, {45, 50}};
              r.emptyShare = 0.05;
@@ -320,7 +323,7 @@ TEST(DryingForecast, DescribedInOneLine) {
 
 TEST(DryingForecast, BandHoldsTheTrueTimeInMostRuns) {
     // 200 runs of one wood probe, each with its own rate, start, EMC, noise and spacing of rows.
-    // The band held the true time in 182 of these runs (91 %) with a median width of 12 % of the
+    // The band held the true time in 179 of these runs (90 %) with a median width of 12 % of the
     // time left; fewer than 80 % would be a band too narrow for its noise. It must not be a
     // decoration either: its median width stays below half the time left.
     constexpr int Runs = 200;
