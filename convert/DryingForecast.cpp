@@ -680,11 +680,6 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
         if (kept) {
             if (!points.empty()) {
                 points.back().emc = emcCount > 0 ? emcSum / static_cast<double>(emcCount) : NoValue;
-                const double firstHours =
-                    points.front().hours; // the first row kept starts the curve
-                for (auto& point : points) {
-                    point.hours -= firstHours;
-                }
             }
             emcSum = 0;
             emcCount = 0;
@@ -703,6 +698,10 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
         }
     }
     points.back().emc = emcCount > 0 ? emcSum / static_cast<double>(emcCount) : NoValue;
+    const double firstHours = points.front().hours; // the first row kept starts the curve
+    for (auto& point : points) {
+        point.hours -= firstHours;
+    }
     if (!estimated) {
         // Rows before the window's first EMC take that one.
         double next = lastEmc;
