@@ -41,8 +41,9 @@ struct DryingForecast {
     double emc = 0;            // the EMC assumed (Predicted) or the one not below the target
     bool emcEstimated = false; // the log has no EMC: estimated from the curve (a wider band)
     double ratePerHour = 0;    // the fitted k (Predicted)
-    // Where the prediction starts: the last row used, its time and moisture (the dotted curve
-    // continues from there).
+    // Where the prediction starts: the last row used, its time and the fitted curve's moisture
+    // there (the dotted curve continues from there: emc + (lastMoisture - emc) e^(-k h), h hours
+    // later, meets the target at `at`).
     std::int64_t lastTime = 0;
     double lastMoisture = 0;
     // None: why there is no prediction, in Serbian, a short phrase ("premalo redova", ...).
@@ -68,6 +69,9 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
 //   "cilj 8 %: dostignut 2024-03-05 10:20"
 //   "cilj 8 %: nije dostižan: ravnotežna vlaga vazduha 9,1 % nije ispod cilja"
 //   "cilj 8 %: nema predviđanja: <reason>"
+// With an EMC estimated from the curve (emcEstimated) the first ends
+// ", uz procenjenu ravnotežnu vlagu 6,2 %", and the third reads
+// "nije dostižan: procenjena ravnotežna vlaga 9,1 % nije ispod cilja".
 // `number` writes a percentage (the caller's decimal mark and decimals: "8", "8,0"), `time` a
 // time of the log's axis.
 std::string DescribeForecast(const DryingForecast& forecast,
