@@ -407,7 +407,10 @@ bool ConvertedLog::HoldsBackLine() const {
     if (!open_) {
         return false;
     }
-    return early_ ? earlyWhole_ < earlyInput_.size() : completeInputSize() < input_.size();
+    if (early_) {
+        return earlyWhole_ < earlyInput_.size();
+    }
+    return completeInputSize() < input_.size() || (inputDecoder_ && inputDecoder_->HoldsBack());
 }
 
 void ConvertedLog::indexRows(std::size_t from) {
