@@ -2,7 +2,9 @@
 // "Zapis sušenja": the window of a kiln log. It opens a log (File > Open, a file dropped on it,
 // the command line), converts it as fmc-convert does with the options of the bar above the chart,
 // and shows the drying curve, the rows and a summary of the run; it saves the converted log, the
-// chart as a picture and a one-page report. It writes nothing unless the user saves.
+// chart as a picture and a one-page report. It writes nothing unless the user saves. While a
+// kiln's logger writes the log, the window follows it (View > Prati, LogFollower): the rows
+// appended are added to the table, the chart and the summary as they come.
 
 #include "ChartRows.h"
 #include "ConvertedLog.h"
