@@ -144,7 +144,10 @@ TEST(FileTail, ReadsWhatALoggerAppendsAndLetsItWriteRenameAndDelete) {
         // And deletes the old one, still open in the reader and in the logger.
         std::filesystem::remove(renamed, error);
         ASSERT_FALSE(error) << error.message();
-        EXPECT_NE(FileTail::Read(renamed.string(), 0, 0, 0).state, FileTail::State::Read);
+#ifndef _WIN32
+        // (Windows may keep the name of a deleted file until its last handle is closed.)
+        EXPECT_EQ(FileTail::Read(renamed.string(), 0, 0, 0).state, FileTail::State::Missing);
+#endif
         // The reader's handle still reads it.
         ASSERT_TRUE(reader.Seek(0));
         EXPECT_EQ(readAll(reader), first + "6;20;2\r\n7;20;2\r\n");
