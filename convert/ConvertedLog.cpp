@@ -386,12 +386,11 @@ bool ConvertedLog::sameRows(const ConvertedLog& newer) const {
                 return false;
             }
         }
-        // The texts too: the decimal mark of the values written follows the log's own.
-        if (newer.RowFields(row) != RowFields(row)) {
-            return false;
-        }
     }
-    return true;
+    // The texts too: the decimal mark of the values written, found for the whole log, shows in
+    // any row (a row's own numbers read otherwise show in its values, compared above).
+    return rows == 0 ||
+           (newer.RowFields(0) == RowFields(0) && newer.RowFields(rows - 1) == RowFields(rows - 1));
 }
 
 std::size_t ConvertedLog::completeInputSize() const {

@@ -660,14 +660,14 @@ namespace {
 // A kiln log of `rows` rows a minute apart, in the given line breaks, with two wood probes, the
 // kiln air and a note column; from row `markFrom` on, the air's humidity shows a decimal comma.
 std::string kilnLog(int rows, const char* lineBreak, int markFrom = 1 << 30,
-                    std::string_view note = "ok") {
+                    std::string_view note = "ok", const char* mark = ",5") {
     std::string log =
         std::string("Datum i vreme;Otpor 1;Otpor 2;Temp;T vazduha;RH;Tip;Opis") + lineBreak;
     for (int row = 0; row < rows; ++row) {
         char line[160];
         std::snprintf(line, sizeof line, "%02d.03.2024. %02d:%02d;%d;%d;%d;60;%d%s;2;",
                       1 + row / 1440, row / 60 % 24, row % 60, 300 + row % 900, 320 + row % 700,
-                      20 + row % 30, 40 + row % 50, row >= markFrom ? ",5" : "");
+                      20 + row % 30, 40 + row % 50, row >= markFrom ? mark : "");
         log += line;
         log += note;
         log += lineBreak;
@@ -742,6 +742,8 @@ struct FollowCase {
     // `byteByByte` bytes, and now and then ending just after a CR.
     std::size_t largestPiece = 200;
     std::size_t byteByByte = 0;
+    // Some append reads the rows before otherwise (and says so).
+    bool rowsReadAnew = false;
 };
 
 } // namespace
@@ -753,6 +755,16 @@ struct FollowCase {
 TEST(ConvertedLog, FollowsALogAsItIsWritten) {
     std::vector<FollowCase> cases;
     cases.push_back({"short, CR LF", kilnLog(40, "\r\n"), {}, false, 200, 37, 150});
+    // The moisture written with a decimal point once a row shows one: the rows before read
+    // otherwise from then on.
+    cases.push_back({"short, a decimal point late",
+                     kilnLog(60, "\n", 30, "ok", ".5"),
+                     {},
+                     false,
+                     200,
+                     90,
+                     0,
+                     true});
     cases.push_back(
         {"past the window, LF, marks late", kilnLog(1800, "\n", 1500), {}, false, 300, 1500, 300});
     cases.push_back({"opened past the window", kilnLog(1800, "\r\n"), {}, false, 90'000, 150, 200});
@@ -790,6 +802,7 @@ TEST(ConvertedLog, FollowsALogAsItIsWritten) {
         std::size_t fed = follow.loadedBytes;
         std::size_t shown = log.RowCount();
         std::size_t appends = 0;
+        bool rowsReadAnew = false;
         while (fed < input.size()) {
             std::size_t piece = 1 + random() % follow.largestPiece;
             if (fed + follow.byteByByte >= input.size()) {
@@ -805,6 +818,7 @@ TEST(ConvertedLog, FollowsALogAsItIsWritten) {
             ++appends;
             ASSERT_TRUE(appended.problem.empty()) << appended.problem;
             shown = appended.rowsChanged ? log.RowCount() : shown + appended.rows;
+            rowsReadAnew = rowsReadAnew || appended.rowsChanged;
             ASSERT_EQ(shown, log.RowCount()) << fed;
             EXPECT_EQ(log.InputBytes(), fed);
             const std::string_view whole =
@@ -822,6 +836,7 @@ TEST(ConvertedLog, FollowsALogAsItIsWritten) {
                 }
             }
         }
+        EXPECT_EQ(rowsReadAnew, follow.rowsReadAnew);
         const auto finished = log.Finish();
         EXPECT_TRUE(finished.problem.empty());
         shown = finished.rowsChanged ? log.RowCount() : shown + finished.rows;
