@@ -780,7 +780,8 @@ TEST(ConvertedLog, FollowsALogAsItIsWritten) {
                      300,
                      120});
     cases.push_back({"UTF-16", utf16Of(kilnLog(800, "\r\n")), {}, true, 1001, 301, 180});
-    // Quoted line breaks, blank rows and an unclosed quote, followed to the end.
+    // Quoted line breaks, blank rows and an unclosed quote, followed to the end: a line cut inside
+    // quotes reads otherwise once the quote closes.
     cases.push_back({"quotes",
                      "Otpor;Temp;Tip;Opis\r5;20;2;\"two\rlines\"\r;;;\r\r\n"
                      "7;20;2;\"said \"\"dry\"\"\"\n\n9;20;2;x;y\r\n1.500;20;2;\"open\r8;20;2;x",
@@ -788,7 +789,8 @@ TEST(ConvertedLog, FollowsALogAsItIsWritten) {
                      false,
                      24,
                      5,
-                     200});
+                     200,
+                     true});
 
     std::mt19937 random(20261217);
     for (const FollowCase& follow : cases) {
