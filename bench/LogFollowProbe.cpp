@@ -82,6 +82,9 @@ struct Followed {
     Log log;
     std::size_t next = 0;
     std::vector<double> milliseconds;
+    // The parts of an append: the file read and the log, table, chart and summary brought up to
+    // date; the chart painted; the table painted.
+    std::vector<double> readMs, chartMs, tableMs;
 };
 
 void open(Followed& followed) {
@@ -114,8 +117,20 @@ double appendOne(Followed& followed) {
             std::exit(1);
         }
     }
+    auto lap = [&clock, last = qint64{0}]() mutable {
+        const qint64 now = clock.nsecsElapsed();
+        const double milliseconds = static_cast<double>(now - last) / 1e6;
+        last = now;
+        return milliseconds;
+    };
     followed.window->follower()->check();
-    followed.window->repaint(); // the chart, the table and the summary, painted now
+    followed.readMs.push_back(lap());
+    // Painted now: the chart, then the table, then the rest of the window (the summary).
+    followed.window->chart()->repaint();
+    followed.chartMs.push_back(lap());
+    followed.window->table()->viewport()->repaint();
+    followed.tableMs.push_back(lap());
+    followed.window->repaint();
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
@@ -138,29 +153,52 @@ int main(int argc, char* argv[]) {
     const std::uint64_t dayRows = number(4, 1440);
 
     QTemporaryDir dir;
-    Followed longLog{
-        nullptr, makeLog(dir.filePath("long.csv"), longRows, appends + dayRows), 0, {}};
-    Followed shortLog{nullptr, makeLog(dir.filePath("short.csv"), shortRows, appends), 0, {}};
+    Followed longLog;
+    longLog.log = makeLog(dir.filePath("long.csv"), longRows, 2 * appends + dayRows);
+    Followed shortLog;
+    shortLog.log = makeLog(dir.filePath("short.csv"), shortRows, 2 * appends);
     open(shortLog);
     open(longLog);
 
-    // Taking turns, so that what the machine does meanwhile falls on both alike.
-    for (std::size_t i = 0; i < appends; ++i) {
-        shortLog.milliseconds.push_back(appendOne(shortLog));
-        longLog.milliseconds.push_back(appendOne(longLog));
+    // Taking turns, so that what the machine does meanwhile falls on both alike: first with the
+    // whole run in view, as a log is shown when opened, then with its last day.
+    for (const bool lastDay : {false, true}) {
+        for (Followed* followed : {&shortLog, &longLog}) {
+            followed->milliseconds.clear();
+            followed->readMs.clear();
+            followed->chartMs.clear();
+            followed->tableMs.clear();
+            DryingChart* chart = followed->window->chart();
+            if (lastDay) {
+                chart->setVisibleRange(chart->runEnd() - 24 * 3600, chart->runEnd());
+            }
+        }
+        for (std::size_t i = 0; i < appends; ++i) {
+            shortLog.milliseconds.push_back(appendOne(shortLog));
+            longLog.milliseconds.push_back(appendOne(longLog));
+        }
+        const double longMs = median(longLog.milliseconds);
+        const double shortMs = median(shortLog.milliseconds);
+        std::printf("%s in view, a row appended until painted, median of %zu: %llu rows %.2f ms, "
+                    "%llu rows %.2f ms\n",
+                    lastDay ? "the last day" : "the whole run", appends,
+                    static_cast<unsigned long long>(longRows), longMs,
+                    static_cast<unsigned long long>(shortRows), shortMs);
+        std::printf("  ratio %.2f (goal: at most %.1f)\n", longMs / shortMs, Goal);
+        for (const Followed* followed : {&longLog, &shortLog}) {
+            std::printf(
+                "  %llu rows: read and brought up to date %.2f ms, chart painted %.2f ms, "
+                "table painted %.2f ms\n",
+                static_cast<unsigned long long>(followed == &longLog ? longRows : shortRows),
+                median(followed->readMs), median(followed->chartMs), median(followed->tableMs));
+        }
     }
     const int shownRows = longLog.window->table()->model()->rowCount();
-    if (static_cast<std::uint64_t>(shownRows) != longRows + appends) {
+    if (static_cast<std::uint64_t>(shownRows) != longRows + 2 * appends) {
         std::fprintf(stderr, "the long log shows %d rows, not %llu\n", shownRows,
-                     static_cast<unsigned long long>(longRows + appends));
+                     static_cast<unsigned long long>(longRows + 2 * appends));
         return 1;
     }
-    const double longMs = median(longLog.milliseconds);
-    const double shortMs = median(shortLog.milliseconds);
-    std::printf("append until painted, median of %zu: %llu rows %.2f ms, %llu rows %.2f ms\n",
-                appends, static_cast<unsigned long long>(longRows), longMs,
-                static_cast<unsigned long long>(shortRows), shortMs);
-    std::printf("ratio %.2f (goal: at most %.1f)\n", longMs / shortMs, Goal);
 
     // A day of rows, fed fast, to the long log.
     const std::size_t heldBefore = longLog.window->currentLog()->BytesHeld();

@@ -418,13 +418,20 @@ bool DryingChart::appendRows(ChartData data) {
     const bool wholeRun = begin_ <= runBegin_ && end_ >= runEnd_;
     const bool atEnd = end_ >= runEnd_;
     const double span = end_ - begin_;
+    // A span that ends before the last row stays as it was drawn: the rows after it are not in
+    // it, nor is the row its line goes on to.
+    const bool pastOnly = !atEnd && before > 0 && end_ < data_.times[before - 1];
     data_ = std::move(data);
     takeRunExtent();
     for (std::size_t i = 0; i < data_.series.size(); ++i) {
         extremes_[i].Extend(data_.series[i].values);
     }
+    const double moistureLow = moistureLow_, moistureHigh = moistureHigh_;
+    const double gradientLow = gradientLow_, gradientHigh = gradientHigh_;
     takeValueRange(before);
-    linesValid_ = false;
+    const bool sameAxes = moistureLow == moistureLow_ && moistureHigh == moistureHigh_ &&
+                          gradientLow == gradientLow_ && gradientHigh == gradientHigh_;
+    linesValid_ = linesValid_ && pastOnly && sameAxes;
     if (wholeRun) {
         begin_ = runBegin_;
         end_ = runEnd_;
