@@ -272,7 +272,11 @@ void DryingChartTest::refusesTimesThatAreNotInOrder() {
 // Rows appended to the data shown (a log a logger writes): drawn as the whole data set at once is,
 // the value axes grown with them; added times that go back, or other series, are refused.
 void DryingChartTest::rowsAppendedAreDrawnAsTheWholeData() {
-    const ChartData whole = realisticRun(5000, 3);
+    ChartData whole = realisticRun(5000, 3);
+    // A probe wet again near the end (a new charge's wood, say): the moisture axis grows.
+    std::vector<float> wetter(whole.series[0].values.begin(), whole.series[0].values.end());
+    std::fill(wetter.begin() + 4500, wetter.end(), 48.0f);
+    whole.series[0].values = std::move(wetter);
     const auto firstRows = [&whole](std::size_t rows) {
         ChartData part;
         part.times = std::vector<double>(whole.times.begin(), whole.times.begin() + rows);
@@ -283,14 +287,14 @@ void DryingChartTest::rowsAppendedAreDrawnAsTheWholeData() {
         }
         return part;
     };
-    DryingChart atOnce;
-    atOnce.resize(chart->size());
-    QVERIFY(atOnce.setData(whole));
     QVERIFY(chart->setData(firstRows(1000)));
     QVERIFY(chart->appendRows(firstRows(1001))); // blocks of no level filled
     QVERIFY(chart->appendRows(whole));
-    QCOMPARE(chart->visibleEnd(), atOnce.visibleEnd());
-    QCOMPARE(chart->toImage(chart->size()), atOnce.toImage(atOnce.size()));
+    const double end = chart->visibleEnd();
+    const QImage appended = chart->toImage(chart->size());
+    QVERIFY(chart->setData(whole));
+    QCOMPARE(end, chart->visibleEnd());
+    QCOMPARE(appended, chart->toImage(chart->size()));
 
     ChartData back = firstRows(5000);
     std::vector<double> times(whole.times.begin(), whole.times.end());
