@@ -136,7 +136,9 @@ public:
         std::string problem; // the input as it is now is refused; the log stays as it was
     };
     // An open log: the next bytes of the input, in any pieces (half a line, half a character, a CR
-    // without the LF that follows it). Does nothing to a log that is not open.
+    // without the LF that follows it). Does nothing to a log that is not open. The lists the log
+    // gives (Times, Series) may move, with rows added or without: a view of them is taken anew
+    // after each Append and Finish.
     Appended Append(std::string_view bytes);
     // An open log: the end of the input; a last line without a line break becomes the last row,
     // as a finished log reads it.

@@ -419,8 +419,9 @@ bool DryingChart::appendRows(ChartData data) {
     const bool atEnd = end_ >= runEnd_;
     const double span = end_ - begin_;
     // A span that ends before the last row stays as it was drawn: the rows after it are not in
-    // it, nor is the row its line goes on to.
-    const bool pastOnly = !atEnd && before > 0 && end_ < data_.times[before - 1];
+    // it, nor is the row its line goes on to. (The rows before are read from the new data: the
+    // lists a view showed may have moved.)
+    const bool pastOnly = !atEnd && before > 0 && end_ < data.times[before - 1];
     data_ = std::move(data);
     takeRunExtent();
     for (std::size_t i = 0; i < data_.series.size(); ++i) {

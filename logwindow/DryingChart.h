@@ -45,7 +45,8 @@ public:
     // before as they were: only the rows added are looked at. Where the plot showed the end of the
     // run it goes on showing it (the whole run, or as wide a span at its new end); a span in the
     // past stays; the marked row stays marked. Refuses (returns false and keeps what it showed)
-    // added times that are not finite or that decrease, and other series.
+    // added times that are not finite or that decrease, and other series. The data shown before
+    // is not read: its lists may have moved (a log that grows).
     bool appendRows(ChartData data);
 
     // The time span that the plot shows, in the data's seconds.

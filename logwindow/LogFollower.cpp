@@ -160,16 +160,20 @@ void LogFollower::check() {
         const auto appended = log_->Append(look.added);
         if (!appended.problem.empty()) {
             emit appendRefused(QString::fromStdString(appended.problem));
-        } else if (appended.rows > 0 || appended.rowsChanged) {
-            lastRowAt_ = QDateTime::currentDateTime();
-            arrivals_.push_back(lastRowAt_);
-            if (arrivals_.size() > IntervalsLooked + 1) {
-                arrivals_.pop_front();
+        } else {
+            if (appended.rows > 0 || appended.rowsChanged) {
+                lastRowAt_ = QDateTime::currentDateTime();
+                arrivals_.push_back(lastRowAt_);
+                if (arrivals_.size() > IntervalsLooked + 1) {
+                    arrivals_.pop_front();
+                }
+                if (silent_) {
+                    silent_ = false;
+                    emit loggerWriting();
+                }
             }
-            if (silent_) {
-                silent_ = false;
-                emit loggerWriting();
-            }
+            // Also without a row: the log's lists may have moved (converted again whole while
+            // they are short), and whoever shows them takes them anew.
             emit rowsAppended(appended);
         }
         if (look.added.size() == MostBytesALook) {

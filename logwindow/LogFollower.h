@@ -57,7 +57,8 @@ public:
     bool isFileMissing() const { return missing_; }
 
 signals:
-    // Rows were appended to the log (appended.rowsChanged: the rows before are to be shown anew).
+    // Bytes were appended to the log, rows or not (appended.rowsChanged: the rows before are to be
+    // shown anew). The log's lists may have moved: views of them are to be taken anew at once.
     void rowsAppended(const fmc::convert::ConvertedLog::Appended& appended);
     // The file's beginning is no longer what was read: cut short or written anew.
     void fileRewritten();

@@ -361,7 +361,9 @@ void LogWindow::showAppended(const fmc::convert::ConvertedLog::Appended& appende
     }
     showSummary(summaryText());
     updateFollowStatus();
-    emit rowsAppended(static_cast<int>(appended.rows));
+    if (appended.rows > 0 || appended.rowsChanged) {
+        emit rowsAppended(static_cast<int>(appended.rows));
+    }
 }
 
 void LogWindow::readAnew(const QString& notice) {
