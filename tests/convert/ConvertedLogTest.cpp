@@ -777,9 +777,9 @@ TEST(ConvertedLog, FollowsALogAsItIsWritten) {
                      {},
                      false,
                      500,
-                     300,
+                     1200,
                      120});
-    cases.push_back({"UTF-16", utf16Of(kilnLog(800, "\r\n")), {}, true, 1001, 301, 180});
+    cases.push_back({"UTF-16", utf16Of(kilnLog(800, "\r\n")), {}, true, 1001, 1201, 180});
     // Quoted line breaks, blank rows and an unclosed quote, followed to the end: a line cut inside
     // quotes reads otherwise once the quote closes.
     cases.push_back({"quotes",
@@ -815,6 +815,7 @@ TEST(ConvertedLog, FollowsALogAsItIsWritten) {
                 piece = cr + 1 - fed; // a CR LF cut between two appends
             }
             piece = std::min(piece, input.size() - fed);
+            const std::size_t rowsBefore = log.RowCount();
             const auto appended = log.Append(std::string_view(input).substr(fed, piece));
             fed += piece;
             ++appends;
@@ -829,10 +830,11 @@ TEST(ConvertedLog, FollowsALogAsItIsWritten) {
             if (std::string_view(follow.name) != "quotes") {
                 EXPECT_EQ(log.HoldsBackLine(), whole.size() < fed) << fed;
                 // Every append about where the whole lines fill the detection window, then now
-                // and then, and over the last bytes.
+                // and then, and over the last bytes where a row ends.
                 const bool aboutWindow = fed + 3000 > 64 * 1024 && fed < 64 * 1024 + 3000;
+                const bool rowEnded = log.RowCount() != rowsBefore;
                 if (fed < 4000 || aboutWindow || appends % 50 == 0 ||
-                    fed + follow.byteByByte >= input.size()) {
+                    (fed + follow.byteByByte >= input.size() && rowEnded)) {
                     const ConvertedLog expected = load(whole, follow.options);
                     expectSameLog(log, expected);
                 }
