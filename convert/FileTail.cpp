@@ -3,6 +3,8 @@
 #include "FileInput.h"
 #include "NativePath.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -10,19 +12,18 @@ namespace fmc::convert {
 
 namespace {
 
-// Reads up to `count` bytes onto the end of `text`; false after a read error.
+// Reads up to `count` bytes onto the end of `text`, in pieces, so that room is taken only for the
+// bytes there are; false after a read error.
 bool readOnto(FileInput& input, std::string& text, std::size_t count) {
-    const std::size_t at = text.size();
-    text.resize(at + count);
-    std::size_t got = 0;
-    while (got < count) {
-        const std::size_t read = input.Read(text.data() + at + got, count - got);
+    std::array<char, 64 * 1024> buffer;
+    while (count > 0) {
+        const std::size_t read = input.Read(buffer.data(), std::min(count, buffer.size()));
         if (read == 0) {
             break;
         }
-        got += read;
+        text.append(buffer.data(), read);
+        count -= read;
     }
-    text.resize(at + got);
     return !input.Failed();
 }
 
