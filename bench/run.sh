@@ -2,8 +2,8 @@
 # Builds the benchmarks in Release and runs them. Each benchmark measures a piece of the program
 # side by side with its floor in the same run (repetitions interleaved at random, medians
 # compared), because absolute times on a shared machine are noisy; each prints its ratio.
-#   bench/run.sh [section ...]     sections: model window startup convert log forecast (all when
-#                                  none is named)
+#   bench/run.sh [section ...]     sections: model window startup convert log follow forecast
+#                                  (all when none is named)
 # The build goes to build-bench/ (or $FMC_BENCH_BUILD_DIR). Extra benchmark options can be
 # passed in $FMC_BENCH_ARGS, for example --benchmark_repetitions=30.
 # The window and the start-up need Qt and build in build-bench-win/ (or $FMC_BENCH_GUI_BUILD_DIR);
@@ -20,6 +20,10 @@
 # until its chart is painted, against fmc-convert on the same log, $FMC_LOG_RUNS times (10)
 # alternating, with its peak memory against the empty window's; then the chart's repaint with a
 # log of a million rows against one of a thousand.
+# follow measures fmc-log following a log in the offscreen platform: $FMC_FOLLOW_APPENDS rows (60)
+# appended one at a time to a followed kiln log of $FMC_FOLLOW_ROWS rows (1 million) and to one of
+# a thousand, each until read and painted, the two taking turns; then the memory a day of rows
+# (1440, fed fast) adds to the long one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,7 +31,7 @@ build=${FMC_BENCH_BUILD_DIR:-$root/build-bench}
 jobs=${FMC_BENCH_JOBS:-2}
 sections=("$@")
 if [ ${#sections[@]} -eq 0 ]; then
-  sections=(model window startup convert log forecast)
+  sections=(model window startup convert log follow forecast)
 fi
 
 # The model needs neither Qt nor the tests.
@@ -182,8 +186,17 @@ for section in "${sections[@]}"; do
       # shellcheck disable=SC2086 # extra options split on purpose
       "$build/bench/bench_forecast" "${common[@]}" ${FMC_BENCH_ARGS:-}
       ;;
+    follow)
+      echo "== follow: fmc-log following a log, a row appended until painted, with a million rows"
+      echo "   against a thousand; the memory a day of rows adds (offscreen) =="
+      configure_gui
+      cmake --build "$gui_build" -j"$jobs" --target bench_log_follow >/dev/null
+      QT_QPA_PLATFORM=offscreen "$gui_build/bench/bench_log_follow" "${FMC_FOLLOW_ROWS:-1000000}" \
+        1000 "${FMC_FOLLOW_APPENDS:-60}" 1440
+      ;;
     *)
-      echo "bench/run.sh: unknown section '$section' (known: model window startup convert log forecast)" >&2
+      echo "bench/run.sh: unknown section '$section' (known: model window startup convert log" \
+        "follow forecast)" >&2
       exit 2
       ;;
   esac

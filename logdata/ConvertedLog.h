@@ -8,12 +8,24 @@
 // input line (4 bytes each while they fit in 32 bits, else 8; the lines nothing while each row is
 // on the line after the one before), whether it failed (a bit), its time (a double) and a float
 // for each curve.
+//
+// A log that a logger still writes is loaded open (LoadEnd::Open) and takes the bytes appended to
+// the file (Append): only the new bytes are decoded and converted, the rows they end are added to
+// the lists, and the summary looks only at the last day's rows, so that an appended row costs the
+// same in a long log as in a short one. A last line without its line break is no row until the
+// line break comes (or the input is finished). While the log's whole lines are shorter than the
+// converter's detection window (64 KiB), they are converted again whole at each append, as
+// fmc-convert converts a file of those lines: the encoding, the header and the decimal marks found
+// depend on all of the window. Once the window is filled with whole lines, what the converter found
+// in it stays, and appending converts the same as fmc-convert converts the longer file.
 
 #include "Converter.h"
+#include "FileIdentity.h"
 #include "LogSeries.h"
 #include "LogTime.h"
 #include "OffsetList.h"
 #include "OutputSink.h"
+#include "TextDecoder.h"
 #include "TextEncoding.h"
 
 #include <cstddef>
@@ -35,6 +47,13 @@ struct LoadProgress {
 
 struct LoadedLog;
 
+// How a load ends.
+enum class LoadEnd : std::uint8_t {
+    Finished, // the input is whole: a last line without a line break is a row, as fmc-convert reads
+    Open,     // the input grows (a logger writes it): a last line without a line break is held back
+              // until its line break comes, and more input may be appended (ConvertedLog::Append)
+};
+
 class ConvertedLog {
 public:
     // The log, or why there is none (below).
@@ -44,9 +63,11 @@ public:
     // input). keepGoing is called after every piece read (1 MiB) with the progress; returning
     // false cancels. Runs on any thread: touches nothing shared.
     static Loaded Load(const std::string& path, const ConvertOptions& options,
-                       const std::function<bool(const LoadProgress&)>& keepGoing = {});
-    // Converts a log given whole.
-    static Loaded FromBytes(std::string_view bytes, const ConvertOptions& options);
+                       const std::function<bool(const LoadProgress&)>& keepGoing = {},
+                       LoadEnd end = LoadEnd::Finished);
+    // Converts a log given whole (or, open, as far as it has been written).
+    static Loaded FromBytes(std::string_view bytes, const ConvertOptions& options,
+                            LoadEnd end = LoadEnd::Finished);
 
     ~ConvertedLog();
     ConvertedLog(ConvertedLog&&) noexcept;
@@ -103,16 +124,62 @@ public:
     // Bytes held for the log, for a benchmark or a window's note of memory.
     std::size_t BytesHeld() const;
 
+    // An open log: loaded with LoadEnd::Open and not finished yet.
+    bool IsOpen() const { return open_; }
+    // What appending or finishing did to the rows.
+    struct Appended {
+        std::size_t rows = 0; // rows added at the end
+        // The rows before read otherwise now (while the whole lines were shorter than the
+        // detection window, the encoding, the header or a decimal mark found anew): the rows are
+        // to be shown again, all of them.
+        bool rowsChanged = false;
+        std::string problem; // the input as it is now is refused; the log stays as it was
+    };
+    // An open log: the next bytes of the input, in any pieces (half a line, half a character, a CR
+    // without the LF that follows it). Does nothing to a log that is not open. The lists the log
+    // gives (Times, Series) may move, with rows added or without: a view of them is taken anew
+    // after each Append and Finish.
+    Appended Append(std::string_view bytes);
+    // An open log: the end of the input; a last line without a line break becomes the last row,
+    // as a finished log reads it.
+    Appended Finish();
+    // The bytes of the input given so far, as read from the file (where reading goes on).
+    std::uint64_t InputBytes() const { return inputBytes_; }
+    // The first bytes of the input as read (up to 4 KiB): a file written anew begins otherwise.
+    const std::string& InputHead() const { return inputHead_; }
+    static constexpr std::size_t InputHeadSize = 4096;
+    // An open log: its input ends in a line that is no row yet (written in part, or a row ended by
+    // a lone CR, which may be the first half of a CR LF).
+    bool HoldsBackLine() const;
+    // The file the log was read from (Load), where the system tells.
+    const std::optional<FileIdentity>& SourceFile() const { return sourceFile_; }
+
 private:
     struct Conversion;
 
     ConvertedLog();
 
+    // The log of an open input as far as it goes: while its whole lines are shorter than the
+    // detection window, those lines converted as a finished input, else the input converted open.
+    static Loaded openFrom(std::string_view bytes, const ConvertOptions& options);
+    void startInput(std::string_view bytes);
+    // Keeps in step what Summarise finds quickly, for the rows from `from` on.
+    void indexRows(std::size_t from);
+    // Takes the state of `newer` (the same input converted again, more of it): whether the rows
+    // this log had are the same rows there.
+    Appended takeOver(ConvertedLog&& newer);
+    bool sameRows(const ConvertedLog& newer) const;
+    void reserveForAppends();
+    // Gives the converter the row lists to add to while `step` feeds it.
+    void feedConverter(const std::function<void(Converter&)>& step);
+    // The end of the input's rows that are whole: where the converter's next record begins.
+    std::size_t completeInputSize() const;
+
     // The input given in pieces: `next` gives each piece, an empty one at the end.
     static Loaded convert(const ConvertOptions& options, std::optional<std::uint64_t> size,
                           const std::function<std::string_view()>& next,
                           const std::function<bool()>& readFailed, const std::string& readProblem,
-                          const std::function<bool(const LoadProgress&)>& keepGoing);
+                          const std::function<bool(const LoadProgress&)>& keepGoing, LoadEnd end);
     std::string nameSeries(const HeaderColumns& header);
 
     Encoding encoding_ = Encoding::Utf8;
@@ -129,6 +196,26 @@ private:
     std::vector<double> times_;
     std::vector<LogSeries> series_;
     std::optional<std::size_t> woodSeries_;
+
+    // What Summarise would otherwise look for through all rows (indexRows).
+    std::optional<std::size_t> firstTimedRow_, lastTimedRow_, firstWoodRow_, lastWoodRow_;
+    // The last row whose time is earlier than a time before it (0 when none): after it, every
+    // row's time is the latest so far.
+    std::size_t lastTimeDecrease_ = 0;
+    double latestTime_ = 0;
+    bool anyTime_ = false;
+
+    // Open logs.
+    bool open_ = false;
+    // While the whole lines are shorter than the detection window: the input as read, converted
+    // again whole at each append.
+    std::string earlyInput_;
+    bool early_ = false;
+    std::size_t earlyWhole_ = 0;              // the bytes of earlyInput_ in whole lines
+    std::optional<TextDecoder> inputDecoder_; // another encoding than UTF-8: the appended bytes
+    std::uint64_t inputBytes_ = 0;
+    std::string inputHead_;
+    std::optional<FileIdentity> sourceFile_;
 };
 
 struct LoadedLog {

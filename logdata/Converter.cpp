@@ -159,6 +159,19 @@ bool Converter::Finish() {
     return true;
 }
 
+void Converter::Flush() {
+    if (problem_.empty() && reader_) {
+        flush();
+    }
+}
+
+std::optional<std::uint64_t> Converter::RecordStart() const {
+    if (!reader_) {
+        return std::nullopt;
+    }
+    return inputSkipped_ + reader_->RecordStart();
+}
+
 bool Converter::start(bool atEnd) {
     // The encoding, from the window's bytes as read (or as the user named it).
     const std::string_view raw = held_;

@@ -121,6 +121,12 @@ public:
     bool Feed(std::string_view bytes);
     // The end of the input; writes out what is left. False when the input is refused.
     bool Finish();
+    // An input that goes on later (a log a logger still writes): hands the sink what has been
+    // converted so far, without waiting for more.
+    void Flush();
+    // Once the header row has been found: where the record being read begins in the input decoded
+    // into UTF-8 (as RowValues::inputOffset counts), the end of the records whole so far.
+    std::optional<std::uint64_t> RecordStart() const;
 
     const std::string& Problem() const { return problem_; }
     const ConvertStats& Stats() const { return stats_; }

@@ -4,10 +4,13 @@
 #include "SystemError.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #ifdef _WIN32
+#include "WindowsApi.h"
+
 #include <fcntl.h>
 #include <io.h>
 #endif
@@ -30,7 +33,26 @@ FileInput::FileInput(const std::string& path) {
         return;
     }
 #ifdef _WIN32
-    file_ = _wfopen(name.c_str(), L"rb");
+    // The C library's own opening shares the file for reading and writing, not for deleting or
+    // renaming: a logger could not rotate its log while the window reads it.
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error_ = WindowsErrorText(GetLastError());
+        return;
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        error_ = SystemErrorText(EMFILE);
+        return;
+    }
+    file_ = _fdopen(descriptor, "rb");
+    if (file_ == nullptr) {
+        _close(descriptor);
+    }
 #else
     file_ = std::fopen(name.c_str(), "rb");
 #endif
@@ -57,6 +79,17 @@ std::size_t FileInput::Read(char* buffer, std::size_t size) {
         return 0;
     }
     return std::fread(buffer, 1, size, file_);
+}
+
+bool FileInput::Seek(std::uint64_t offset) {
+    if (file_ == nullptr || standardInput_ || offset > static_cast<std::uint64_t>(INT64_MAX)) {
+        return false;
+    }
+#ifdef _WIN32
+    return _fseeki64(file_, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
 }
 
 bool FileInput::Failed() const {

@@ -1,5 +1,9 @@
 #pragma once
-// The input of the converter: a file, or standard input, read in large pieces.
+// The input of the converter: a file, or standard input, read in large pieces. A file is opened
+// for reading only and so that the program that writes it may go on writing, renaming and deleting
+// it (a kiln's logger keeps its log open while it writes).
+
+#include "FileIdentity.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +30,10 @@ public:
 
     // The size in bytes, when the input is a regular file.
     std::optional<std::uint64_t> Size() const { return size_; }
+    // Which file was opened, where the system tells.
+    std::optional<FileIdentity> Identity() const { return FileIdentity::Of(file_); }
+    // Reading goes on from `offset` bytes into the file. False where it cannot.
+    bool Seek(std::uint64_t offset);
 
 private:
     std::FILE* file_ = nullptr;

@@ -100,7 +100,11 @@ void LogCollector::layOut() {
 
 void LogCollector::reserveRows() {
     const std::size_t rows = lines_.Size();
-    const std::size_t target = estimate(rows, rows + rows / 4 + 64);
+    // Beyond the input's size known at the start, a log that grows as a logger writes it: a
+    // sixteenth more at a time, so that a long log's spare room stays small.
+    const bool beyond = inputSize_ && inputRead_ >= *inputSize_ && inputRead_ > 0;
+    const std::size_t target =
+        beyond ? rows + rows / 16 + 64 : estimate(rows, rows + rows / 4 + 64);
     offsets_.Reserve(target);
     lines_.Reserve(target);
     times_.reserve(target);

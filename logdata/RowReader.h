@@ -80,6 +80,9 @@ public:
     // where the rest of the input turned into one field.
     std::uint64_t QuoteLine() const { return quoteLine_; }
     const Cell& Captured(std::size_t slot) const;
+    // Where the record being read begins: the bytes fed before it. A record whose line break
+    // has not come yet (nor the LF that may follow a CR) is still being read.
+    std::uint64_t RecordStart() const { return recordStart_; }
 
 private:
     enum ByteClass : std::uint8_t { Plain, Separator, Quote, LineFeed, CarriageReturn };

@@ -35,6 +35,9 @@ public:
     // The end of the input: what is held back.
     std::string_view Finish();
 
+    // Bytes of a character are held back for the next call (UTF-16).
+    bool HoldsBack() const { return halfUnit_.has_value() || highSurrogate_.has_value(); }
+
     // All of an input at once.
     static std::string DecodeAll(Encoding encoding, std::string_view bytes);
 

@@ -14,11 +14,14 @@ static_assert(BlockExtremes::BlockRows(BlockExtremes::Levels - 1) <= 0xFFFF,
 } // namespace
 
 BlockExtremes::BlockExtremes(std::span<const float> values) {
-    // The smallest blocks from the values.
+    Extend(values);
+}
+
+void BlockExtremes::Extend(std::span<const float> values) {
+    // The smallest blocks from the values, from the first not yet whole.
     const std::size_t size = BlockRows(0);
     std::vector<Block>& smallest = levels_[0];
-    smallest.reserve(values.size() / size);
-    for (std::size_t first = 0; first + size <= values.size(); first += size) {
+    for (std::size_t first = smallest.size() * size; first + size <= values.size(); first += size) {
         Block block;
         for (std::size_t row = 0; row < size; ++row) {
             const float value = values[first + row];
@@ -40,8 +43,8 @@ BlockExtremes::BlockExtremes(std::span<const float> values) {
         const std::vector<Block>& parts = levels_[level - 1];
         const std::size_t partRows = BlockRows(level - 1);
         std::vector<Block>& blocks = levels_[level];
-        blocks.reserve(parts.size() / Parts);
-        for (std::size_t first = 0; first + Parts <= parts.size(); first += Parts) {
+        for (std::size_t first = blocks.size() * Parts; first + Parts <= parts.size();
+             first += Parts) {
             const std::size_t firstRow = first * partRows;
             Block block;
             std::size_t lowest = firstRow;

@@ -3,7 +3,8 @@
 // reducing a long log's curve to pixel columns (MinMaxColumns) passes over a block that lies
 // whole in one column at once, so that showing a million rows at another zoom costs by the
 // columns and the blocks, not by the rows. Built once for the data, in one pass over its values
-// and a sixteenth of that for the larger blocks; about 4 bytes per 64 rows.
+// and a sixteenth of that for the larger blocks, and extended as rows are appended; about 4 bytes
+// per 64 rows.
 
 #include <array>
 #include <cstddef>
@@ -24,6 +25,9 @@ public:
 
     BlockExtremes() = default;
     explicit BlockExtremes(std::span<const float> values);
+    // `values` are those given before with more at their end (a log that a logger writes): the
+    // blocks they fill now are added, the ones before kept. Costs by the values added.
+    void Extend(std::span<const float> values);
 
     struct Extremes {
         std::size_t lowest = 0;  // the row of the lowest value, the first of equal ones

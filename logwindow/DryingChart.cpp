@@ -348,6 +348,27 @@ bool DryingChart::setData(ChartData data) {
 }
 
 void DryingChart::dataChanged() {
+    takeRunExtent();
+    moistureLow_ = moistureHigh_ = 0;
+    gradientLow_ = gradientHigh_ = 0;
+    hasGradient_ = false;
+    extremes_.clear();
+    for (const ChartSeries& series : data_.series) {
+        extremes_.emplace_back(series.values);
+        hasGradient_ = hasGradient_ || !isMoisture(series.kind);
+    }
+    takeValueRange(0);
+    begin_ = runBegin_;
+    end_ = runEnd_;
+    selectedRow_ = -1;
+    hoverRow_ = -1;
+    linesValid_ = false;
+    setAccessibleDescription(summaryText());
+    update();
+    emit visibleRangeChanged(begin_, end_);
+}
+
+void DryingChart::takeRunExtent() {
     const auto& times = data_.times;
     if (times.empty()) {
         runBegin_ = 0;
@@ -360,31 +381,71 @@ void DryingChart::dataChanged() {
         runBegin_ = times.front();
         runEnd_ = times.back();
     }
-    moistureLow_ = moistureHigh_ = 0;
-    gradientLow_ = gradientHigh_ = 0;
-    hasGradient_ = false;
-    extremes_.clear();
+}
+
+void DryingChart::takeValueRange(std::size_t from) {
     for (const ChartSeries& series : data_.series) {
-        extremes_.emplace_back(series.values);
         const bool moisture = isMoisture(series.kind);
-        hasGradient_ = hasGradient_ || !moisture;
         double& low = moisture ? moistureLow_ : gradientLow_;
         double& high = moisture ? moistureHigh_ : gradientHigh_;
-        for (const float value : series.values) {
+        for (std::size_t row = from; row < series.values.size(); ++row) {
+            const float value = series.values[row];
             if (std::isfinite(value)) {
                 low = std::min(low, static_cast<double>(value));
                 high = std::max(high, static_cast<double>(value));
             }
         }
     }
-    begin_ = runBegin_;
-    end_ = runEnd_;
-    selectedRow_ = -1;
-    hoverRow_ = -1;
-    linesValid_ = false;
+}
+
+bool DryingChart::appendRows(ChartData data) {
+    const std::size_t before = data_.times.size();
+    if (data.times.size() < before || data.times.size() > static_cast<std::size_t>(INT_MAX) ||
+        data.series.size() != data_.series.size()) {
+        return false;
+    }
+    for (std::size_t i = before; i < data.times.size(); ++i) {
+        if (!std::isfinite(data.times[i]) || (i > 0 && data.times[i] < data.times[i - 1])) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < data.series.size(); ++i) {
+        if (data.series[i].kind != data_.series[i].kind) {
+            return false;
+        }
+    }
+    // The end of the run in view: the whole run, or a span that reaches its end.
+    const bool wholeRun = begin_ <= runBegin_ && end_ >= runEnd_;
+    const bool atEnd = end_ >= runEnd_;
+    const double span = end_ - begin_;
+    // A span that ends before the last row stays as it was drawn: the rows after it are not in
+    // it, nor is the row its line goes on to. (The rows before are read from the new data: the
+    // lists a view showed may have moved.)
+    const bool pastOnly = !atEnd && before > 0 && end_ < data.times[before - 1];
+    data_ = std::move(data);
+    takeRunExtent();
+    for (std::size_t i = 0; i < data_.series.size(); ++i) {
+        extremes_[i].Extend(data_.series[i].values);
+    }
+    const double moistureLow = moistureLow_, moistureHigh = moistureHigh_;
+    const double gradientLow = gradientLow_, gradientHigh = gradientHigh_;
+    takeValueRange(before);
+    const bool sameAxes = moistureLow == moistureLow_ && moistureHigh == moistureHigh_ &&
+                          gradientLow == gradientLow_ && gradientHigh == gradientHigh_;
+    linesValid_ = linesValid_ && pastOnly && sameAxes;
+    if (wholeRun) {
+        begin_ = runBegin_;
+        end_ = runEnd_;
+    } else if (atEnd) {
+        end_ = runEnd_;
+        begin_ = std::max(runBegin_, runEnd_ - span);
+    }
     setAccessibleDescription(summaryText());
     update();
-    emit visibleRangeChanged(begin_, end_);
+    if (wholeRun || atEnd) {
+        emit visibleRangeChanged(begin_, end_);
+    }
+    return true;
 }
 
 void DryingChart::setVisibleRange(double begin, double end) {

@@ -41,6 +41,13 @@ public:
     // times that are not finite or that decrease.
     bool setData(ChartData data);
     const ChartData& data() const { return data_; }
+    // `data` is the data shown with rows added at its end (a log that a logger writes), the rows
+    // before as they were: only the rows added are looked at. Where the plot showed the end of the
+    // run it goes on showing it (the whole run, or as wide a span at its new end); a span in the
+    // past stays; the marked row stays marked. Refuses (returns false and keeps what it showed)
+    // added times that are not finite or that decrease, and other series. The data shown before
+    // is not read: its lists may have moved (a log that grows).
+    bool appendRows(ChartData data);
 
     // The time span that the plot shows, in the data's seconds.
     double visibleBegin() const { return begin_; }
@@ -152,6 +159,8 @@ private:
     void pan(double fraction);
     void step(int rows);
     void dataChanged();
+    void takeRunExtent();
+    void takeValueRange(std::size_t from);
 
     ChartData data_;
     double runBegin_ = 0;

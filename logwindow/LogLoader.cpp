@@ -26,7 +26,8 @@ void LogLoader::cancel() {
     }
 }
 
-void LogLoader::load(const QString& path, const fmc::convert::ConvertOptions& options) {
+void LogLoader::load(const QString& path, const fmc::convert::ConvertOptions& options,
+                     fmc::convert::LoadEnd end) {
     stopWorker(); // its results, if any are still on their way, carry an older generation
     const std::uint64_t generation = ++generation_;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -43,7 +44,7 @@ void LogLoader::load(const QString& path, const fmc::convert::ConvertOptions& op
             },
             Qt::QueuedConnection);
     };
-    worker_ = std::thread([deliver, cancel = cancel_, path, options] {
+    worker_ = std::thread([deliver, cancel = cancel_, path, options, end] {
         using Clock = std::chrono::steady_clock;
         auto lastReport = Clock::now();
         const auto keepGoing = [&](const fmc::convert::LoadProgress& progress) {
@@ -61,7 +62,7 @@ void LogLoader::load(const QString& path, const fmc::convert::ConvertOptions& op
             }
             return !cancel->load();
         };
-        auto result = fmc::convert::ConvertedLog::Load(path.toStdString(), options, keepGoing);
+        auto result = fmc::convert::ConvertedLog::Load(path.toStdString(), options, keepGoing, end);
         if (result.cancelled || cancel->load()) {
             deliver([path](LogLoader& loader) {
                 loader.busy_ = false;
@@ -73,7 +74,7 @@ void LogLoader::load(const QString& path, const fmc::convert::ConvertOptions& op
                 emit loader.failed(path, problem);
             });
         } else {
-            auto log = std::make_shared<const fmc::convert::ConvertedLog>(std::move(*result.log));
+            auto log = std::make_shared<fmc::convert::ConvertedLog>(std::move(*result.log));
             deliver([path, log](LogLoader& loader) {
                 loader.busy_ = false;
                 emit loader.loaded(log, path);

@@ -20,14 +20,17 @@ public:
     explicit LogLoader(QObject* parent = nullptr);
     ~LogLoader() override; // cancels and waits for the worker
 
-    void load(const QString& path, const fmc::convert::ConvertOptions& options);
+    // `end`: Open for a log that is followed while a logger writes it.
+    void load(const QString& path, const fmc::convert::ConvertOptions& options,
+              fmc::convert::LoadEnd end = fmc::convert::LoadEnd::Finished);
     void cancel();
     bool busy() const { return busy_; }
 
 signals:
     // bytesRead of totalBytes (-1 where the size is not known), rows converted so far.
     void progress(qint64 bytesRead, qint64 totalBytes, qint64 rows);
-    void loaded(std::shared_ptr<const fmc::convert::ConvertedLog> log, const QString& path);
+    // The log is the window's to follow (an open log takes appended bytes).
+    void loaded(std::shared_ptr<fmc::convert::ConvertedLog> log, const QString& path);
     void failed(const QString& path, const QString& problem);
     void cancelled(const QString& path);
 

@@ -13,18 +13,33 @@ LogTableModel::LogTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 void LogTableModel::setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log) {
     beginResetModel();
     log_ = std::move(log);
+    rows_ = logRows();
     cachedRow_ = -1;
     cachedFields_.clear();
     endResetModel();
 }
 
-int LogTableModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !log_) {
+int LogTableModel::logRows() const {
+    if (!log_) {
         return 0;
     }
     // A view counts its rows in int.
     return static_cast<int>(
         std::min<std::size_t>(log_->RowCount(), std::numeric_limits<int>::max()));
+}
+
+void LogTableModel::rowsAppended() {
+    const int rows = logRows();
+    if (rows <= rows_) {
+        return;
+    }
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+}
+
+int LogTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
 }
 
 int LogTableModel::columnCount(const QModelIndex& parent) const {

@@ -17,6 +17,9 @@ public:
     explicit LogTableModel(QObject* parent = nullptr);
 
     void setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log);
+    // The log has more rows at its end now (a logger appended them): they are inserted, the view's
+    // selection and place kept.
+    void rowsAppended();
     const fmc::convert::ConvertedLog* log() const { return log_.get(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -27,8 +30,10 @@ public:
 
 private:
     const std::vector<std::string>& fieldsOf(int row) const;
+    int logRows() const;
 
     std::shared_ptr<const fmc::convert::ConvertedLog> log_;
+    int rows_ = 0; // the rows the view knows of
     // The last row split: a view asks for one row's cells one after another.
     mutable int cachedRow_ = -1;
     mutable std::vector<std::string> cachedFields_;

@@ -2,6 +2,7 @@
 
 #include "AccessibleInterfaces.h"
 #include "DryingChart.h"
+#include "LogFollower.h"
 #include "LogLoader.h"
 #include "LogTableModel.h"
 #include "LogTime.h"
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -40,21 +42,6 @@ const QString Title = QStringLiteral("Zapis sušenja");
 // A number with one decimal, with the user's decimal separator, as the chart writes its numbers.
 QString oneDecimal(double value) {
     return QString::number(value, 'f', 1).replace('.', fmc::GetNumberFormat().decimalSeparator);
-}
-
-SeriesKind chartKind(fmc::convert::SeriesKind kind) {
-    switch (kind) {
-    case fmc::convert::SeriesKind::Probe:
-    case fmc::convert::SeriesKind::Wafer:
-        return SeriesKind::Probe;
-    case fmc::convert::SeriesKind::Mean:
-        return SeriesKind::Mean;
-    case fmc::convert::SeriesKind::Emc:
-        return SeriesKind::Emc;
-    case fmc::convert::SeriesKind::Gradient:
-        return SeriesKind::Gradient;
-    }
-    return SeriesKind::Probe;
 }
 
 } // namespace
@@ -129,6 +116,39 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     progress_->setVisible(false);
     cancel_->setVisible(false);
 
+    followStatus_ = new QLabel(this);
+    followStatus_->setObjectName("pracenje");
+    statusBar()->addPermanentWidget(followStatus_);
+    follower_ = new LogFollower(this);
+    connect(follower_, &LogFollower::rowsAppended, this, &LogWindow::showAppended);
+    connect(follower_, &LogFollower::fileRewritten, this, [this] {
+        readAnew("Zapis je skraćen ili napisan iznova, pročitan je ponovo od početka.");
+    });
+    connect(follower_, &LogFollower::fileReplaced, this,
+            [this] { readAnew("Zapis je zamenjen, pročitan je ponovo od početka."); });
+    connect(follower_, &LogFollower::fileMissing, this, [this](bool missing) {
+        if (missing) {
+            notify("Datoteka zapisa je obrisana: prikazano ostaje, čekam da se ponovo pojavi.");
+        } else {
+            clearNotice();
+        }
+    });
+    connect(follower_, &LogFollower::appendRefused, this, [this](const QString& problem) {
+        notify(QString("Dopisani redovi se ne mogu pročitati: %1").arg(problem));
+    });
+    connect(follower_, &LogFollower::loggerSilent, this, [this](qint64 sinceSeconds) {
+        const QDateTime last = follower_->lastRowAt();
+        const bool today = last.date() == QDate::currentDate();
+        notify(QString("Zapisivač ne piše od %1 — možda je stao ili je nestalo struje.")
+                   .arg(last.toString(today ? "HH:mm" : "d.M. HH:mm")));
+        emit loggerSilent(sinceSeconds);
+    });
+    connect(follower_, &LogFollower::loggerWriting, this, [this] {
+        clearNotice();
+        emit loggerWriting();
+    });
+    connect(follower_, &LogFollower::looked, this, &LogWindow::updateFollowStatus);
+
     loader_ = new LogLoader(this);
     connect(loader_, &LogLoader::progress, this, [this](qint64 read, qint64 total, qint64 rows) {
         if (total > 0) {
@@ -156,6 +176,7 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     });
 
     buildMenus();
+    updateFollowStatus();
     updateTitle();
     showSummary("Otvorite zapis sušenja: Datoteka > Otvori (Ctrl+O) ili ga prevucite ovde.");
 }
@@ -185,6 +206,11 @@ void LogWindow::buildMenus() {
     QMenu* view = menuBar()->addMenu("&Prikaz");
     QAction* all = view->addAction("&Ceo tok", chart_, &DryingChart::showAll);
     all->setShortcut(Qt::CTRL | Qt::Key_0);
+    followAction_ = view->addAction("&Prati");
+    followAction_->setCheckable(true);
+    followAction_->setChecked(true);
+    followAction_->setToolTip("Prikazuje redove koje zapisivač dopisuje dok piše zapis");
+    connect(followAction_, &QAction::toggled, this, &LogWindow::setFollowing);
 }
 
 void LogWindow::showSummary(const QString& text) {
@@ -216,7 +242,9 @@ void LogWindow::openFile(const QString& path) {
     loading_ = path;
     setBusy(true);
     showSummary(QString("Čitam %1...").arg(info.fileName()));
-    loader_->load(path, options_->options());
+    loader_->load(path, options_->options(),
+                  followAction_->isChecked() ? fmc::convert::LoadEnd::Open
+                                             : fmc::convert::LoadEnd::Finished);
 }
 
 void LogWindow::reload() {
@@ -225,90 +253,46 @@ void LogWindow::reload() {
     }
 }
 
-void LogWindow::showLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
-                        const QString& path) {
+void LogWindow::showLog(std::shared_ptr<fmc::convert::ConvertedLog> log, const QString& path) {
     setBusy(false);
     loading_.clear();
+    followed_ = log->IsOpen() ? log : nullptr;
     log_ = std::move(log);
     file_ = path;
     updateTitle();
     model_->setLog(log_);
     // The columns as wide as the rows in view need (a view measures only those).
     table_->resizeColumnsToContents();
-
-    // The chart's rows: those with a time, in order; where the log has no times, or they go back,
-    // the rows by their number. Usually every row has a time, in order: the chart then reads the
-    // log's own times and curves, and its rows are the log's.
-    const auto& times = log_->Times();
-    const std::size_t rows = log_->RowCount();
-    logRowOfChartRow_.clear();
-    chartRowOfLogRow_.clear();
-    bool byTime = log_->TimeAxisKind() != fmc::convert::TimeKind::None;
-    bool everyRow = true; // every row has a time
-    double last = -std::numeric_limits<double>::infinity();
-    for (std::size_t row = 0; byTime && row < rows; ++row) {
-        if (!std::isfinite(times[row])) {
-            everyRow = false;
-        } else if (times[row] < last) {
-            byTime = false;
-        } else {
-            last = times[row];
-        }
-    }
-    ChartData data;
-    if (byTime && !everyRow) {
-        // Only the rows with a time, and the rows both ways.
-        std::vector<double> chartTimes;
-        chartRowOfLogRow_.assign(rows, -1);
-        for (std::size_t row = 0; row < rows; ++row) {
-            if (std::isfinite(times[row])) {
-                chartRowOfLogRow_[row] = static_cast<int>(chartTimes.size());
-                chartTimes.push_back(times[row]);
-                logRowOfChartRow_.push_back(row);
-            }
-        }
-        data.times = std::move(chartTimes);
-    } else if (byTime) {
-        data.times = SharedArray<double>(log_, times);
-    } else {
-        std::vector<double> numbers(rows);
-        for (std::size_t row = 0; row < rows; ++row) {
-            numbers[row] = static_cast<double>(row);
-        }
-        data.times = std::move(numbers);
-    }
-    for (const auto& series : log_->Series()) {
-        ChartSeries shown;
-        shown.kind = chartKind(series.kind);
-        shown.name = QString::fromStdString(series.name);
-        if (logRowOfChartRow_.empty()) {
-            shown.values = SharedArray<float>(log_, series.values);
-        } else {
-            std::vector<float> values;
-            values.reserve(logRowOfChartRow_.size());
-            for (const std::size_t row : logRowOfChartRow_) {
-                values.push_back(series.values[row]);
-            }
-            shown.values = std::move(values);
-        }
-        data.series.push_back(std::move(shown));
-    }
-    data.axis = byTime ? (log_->TimeAxisKind() == fmc::convert::TimeKind::Absolute
-                              ? fmc::TimeAxis::DateTime
-                              : fmc::TimeAxis::Duration)
-                       : fmc::TimeAxis::RowNumber;
-    chart_->setData(std::move(data));
-    axisNote_->setText(byTime ? QString()
-                              : QString("Vreme redova nije pročitano: redovi su poređani po "
-                                        "rednom broju."));
-    axisNote_->setVisible(!byTime);
-    chart_->setAccessibleDescription(chart_->summaryText());
+    showChart();
 
     showSummary(summaryText());
     for (QAction* action : savingActions_) {
         action->setEnabled(true);
     }
+    readingAnew_ = false;
+    if (followed_) {
+        follower_->follow(path, followed_);
+    } else {
+        follower_->stop();
+    }
+    if (!pendingNotice_.isEmpty()) {
+        notify(pendingNotice_);
+        pendingNotice_.clear();
+    } else {
+        clearNotice();
+    }
+    updateFollowStatus();
     emit logShown(path);
+}
+
+void LogWindow::showChart() {
+    chart_->setData(chartRows_.build(log_));
+    const bool byTime = chartRows_.byTime();
+    axisNote_->setText(byTime ? QString()
+                              : QString("Vreme redova nije pročitano: redovi su poređani po "
+                                        "rednom broju."));
+    axisNote_->setVisible(!byTime);
+    chart_->setAccessibleDescription(chart_->summaryText());
 }
 
 QString LogWindow::summaryText() const {
@@ -337,9 +321,112 @@ QString LogWindow::summaryText() const {
     return parts.join(" · ");
 }
 
+void LogWindow::setFollowing(bool on) {
+    if (on) {
+        // A log read whole is read again, open.
+        if (!file_.isEmpty() && !followed_) {
+            reload();
+        }
+    } else {
+        follower_->stop();
+        if (followed_) {
+            // Finished: a last line without its line break is the last row, as a log read whole.
+            const auto appended = followed_->Finish();
+            followed_.reset();
+            if (appended.problem.empty()) {
+                showAppended(appended);
+            }
+        }
+    }
+    updateFollowStatus();
+}
+
+void LogWindow::showAppended(const fmc::convert::ConvertedLog::Appended& appended) {
+    if (appended.rowsChanged) {
+        // The rows read otherwise now: all of them shown anew.
+        model_->setLog(log_);
+        showChart();
+    } else {
+        // The table stays where the user has it; at its last row, it goes on to the new last row.
+        QScrollBar* scroll = table_->verticalScrollBar();
+        const bool atBottom = scroll->value() == scroll->maximum();
+        model_->rowsAppended();
+        if (atBottom) {
+            table_->scrollToBottom();
+        }
+        const auto update = chartRows_.append();
+        if (!update.rowsKept || !chart_->appendRows(update.data)) {
+            showChart();
+        }
+    }
+    showSummary(summaryText());
+    updateFollowStatus();
+    if (appended.rows > 0 || appended.rowsChanged) {
+        emit rowsAppended(static_cast<int>(appended.rows));
+    }
+}
+
+void LogWindow::readAnew(const QString& notice) {
+    if (file_.isEmpty()) {
+        return;
+    }
+    pendingNotice_ = notice;
+    readingAnew_ = true;
+    openFile(file_);
+}
+
+void LogWindow::notify(const QString& text) {
+    notice_ = text;
+    statusBar()->showMessage(text);
+}
+
+void LogWindow::clearNotice() {
+    notice_.clear();
+    statusBar()->clearMessage();
+}
+
+QString LogWindow::followStatus() const {
+    return followStatus_->text();
+}
+
+void LogWindow::updateFollowStatus() {
+    if (!followAction_->isChecked()) {
+        followStatus_->setText("Ne prati");
+        return;
+    }
+    if (!followed_ || !follower_->following()) {
+        followStatus_->setText("Prati");
+        return;
+    }
+    const qint64 seconds = follower_->lastRowAt().secsTo(QDateTime::currentDateTime());
+    QString since;
+    if (seconds < 60) {
+        since = "poslednji red pre manje od minut";
+    } else if (seconds < 3600) {
+        since = QString("poslednji red pre %1 min").arg(seconds / 60);
+    } else {
+        since = QString("poslednji red pre %1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60);
+    }
+    QString text = "Prati · " + since;
+    if (followed_->HoldsBackLine()) {
+        text += " · nedovršen red se još ne prikazuje";
+    }
+    followStatus_->setText(text);
+}
+
 void LogWindow::refuse(const QString& path, const QString& problem) {
     setBusy(false);
     loading_.clear();
+    if (readingAnew_ && path == file_) {
+        // The followed file, read anew, is no log yet (a new one still empty): said, and looked
+        // at again once it changes. What the window showed stays.
+        readingAnew_ = false;
+        pendingNotice_.clear();
+        notify(QString("Zapis je zamenjen, ali se još ne može pročitati: %1").arg(problem));
+        follower_->waitForChange(file_);
+        emit logRefused(path, problem);
+        return;
+    }
     // What the window showed stays.
     showSummary(log_ ? summaryText() : QString());
     QMessageBox::warning(
@@ -355,8 +442,7 @@ void LogWindow::tableRowChosen() {
         chart_->selectRow(-1);
         return;
     }
-    // Without the maps the chart's rows are the log's.
-    chart_->selectRow(chartRowOfLogRow_.empty() ? current.row() : chartRowOfLogRow_[row]);
+    chart_->selectRow(chartRows_.chartRowOfLogRow(row));
 }
 
 void LogWindow::chartRowChosen(int chartRow) {
@@ -364,7 +450,7 @@ void LogWindow::chartRowChosen(int chartRow) {
         return;
     }
     const auto at = static_cast<std::size_t>(chartRow);
-    const int row = logRowOfChartRow_.empty() ? chartRow : static_cast<int>(logRowOfChartRow_[at]);
+    const int row = static_cast<int>(chartRows_.logRowOfChartRow(at));
     table_->selectRow(row);
     table_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
 }

@@ -2,8 +2,11 @@
 // "Zapis sušenja": the window of a kiln log. It opens a log (File > Open, a file dropped on it,
 // the command line), converts it as fmc-convert does with the options of the bar above the chart,
 // and shows the drying curve, the rows and a summary of the run; it saves the converted log, the
-// chart as a picture and a one-page report. It writes nothing unless the user saves.
+// chart as a picture and a one-page report. It writes nothing unless the user saves. While a
+// kiln's logger writes the log, the window follows it (View > Prati, LogFollower): the rows
+// appended are added to the table, the chart and the summary as they come.
 
+#include "ChartRows.h"
 #include "ConvertedLog.h"
 
 #include <QMainWindow>
@@ -13,6 +16,7 @@
 #include <vector>
 
 class DryingChart;
+class LogFollower;
 class LogLoader;
 class LogTableModel;
 class OptionsBar;
@@ -43,6 +47,11 @@ public:
     QTableView* table() const { return table_; }
     OptionsBar* optionsBar() const { return options_; }
     LogLoader* loader() const { return loader_; }
+    LogFollower* follower() const { return follower_; }
+    // View > Follow: the log is followed while a logger writes it (on by default).
+    QAction* followAction() const { return followAction_; }
+    // What the status bar says of following ("Prati · poslednji red pre 3 min", "Ne prati").
+    QString followStatus() const;
     // The summary of the run as the status line shows it.
     QString summaryText() const;
 
@@ -50,6 +59,11 @@ signals:
     // A log was shown, or could not be read (for the tests: a load ends in one or the other).
     void logShown(const QString& path);
     void logRefused(const QString& path, const QString& problem);
+    // A followed log: rows the logger appended are shown (count: the rows added).
+    void rowsAppended(int count);
+    // The logger has written nothing for three times its usual interval; it writes again.
+    void loggerSilent(qint64 sinceSeconds);
+    void loggerWriting();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -62,7 +76,16 @@ private:
     void chooseAndSaveImage();
     void chooseAndSaveReport();
     void reload();
-    void showLog(std::shared_ptr<const fmc::convert::ConvertedLog> log, const QString& path);
+    void showLog(std::shared_ptr<fmc::convert::ConvertedLog> log, const QString& path);
+    void showChart();
+    // Following a log while a logger writes it.
+    void setFollowing(bool on);
+    void showAppended(const fmc::convert::ConvertedLog::Appended& appended);
+    void readAnew(const QString& notice);
+    void updateFollowStatus();
+    // A message of the window about the log (for now in the status bar), and its end.
+    void notify(const QString& text);
+    void clearNotice();
     void refuse(const QString& path, const QString& problem);
     void setBusy(bool busy);
     void showSummary(const QString& text);
@@ -86,9 +109,14 @@ private:
     QString file_;    // the file shown
     QString loading_; // the file being read
     std::shared_ptr<const fmc::convert::ConvertedLog> log_;
-    // The chart shows the rows that have a time; its rows and the log's, both ways. Both empty
-    // when they are the same rows (every row has a time, or the rows are shown by number).
-    std::vector<std::size_t> logRowOfChartRow_;
-    std::vector<int> chartRowOfLogRow_;
+    std::shared_ptr<fmc::convert::ConvertedLog> followed_; // the same log, while it is open
+    // The chart shows the rows that have a time; its rows and the log's, both ways.
+    ChartRows chartRows_;
+    LogFollower* follower_;
+    QAction* followAction_ = nullptr;
+    QLabel* followStatus_;
+    QString notice_;        // the window's message shown
+    QString pendingNotice_; // said once the log read anew is shown
+    bool readingAnew_ = false;
     QList<QAction*> savingActions_;
 };

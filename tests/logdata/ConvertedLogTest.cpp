@@ -655,6 +655,284 @@ TEST(ConvertedLog, SummaryOfTheRun) {
     EXPECT_EQ(summary.end, 7 * 3600);
 }
 
+namespace {
+
+// A kiln log of `rows` rows a minute apart, in the given line breaks, with two wood probes, the
+// kiln air and a note column; from row `markFrom` on, the air's humidity shows a decimal comma.
+std::string kilnLog(int rows, const char* lineBreak, int markFrom = 1 << 30,
+                    std::string_view note = "ok", const char* mark = ",5") {
+    std::string log =
+        std::string("Datum i vreme;Otpor 1;Otpor 2;Temp;T vazduha;RH;Tip;Opis") + lineBreak;
+    for (int row = 0; row < rows; ++row) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%02d.03.2024. %02d:%02d;%d;%d;%d;60;%d%s;2;",
+                      1 + row / 1440, row / 60 % 24, row % 60, 300 + row % 900, 320 + row % 700,
+                      20 + row % 30, 40 + row % 50, row >= markFrom ? mark : "");
+        log += line;
+        log += note;
+        log += lineBreak;
+    }
+    return log;
+}
+
+// The text in UTF-16 little-endian with its byte-order mark (ASCII only).
+std::string utf16Of(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// What a file holds in whole lines: up to its last line break, a CR at the very end not counted
+// (its LF may follow). In code units of two bytes for UTF-16.
+std::string_view wholeLinesOf(std::string_view bytes, bool utf16) {
+    const std::size_t unit = utf16 ? 2 : 1;
+    const std::size_t units = bytes.size() / unit;
+    for (std::size_t at = units; at > 0; --at) {
+        const char c = bytes[(at - 1) * unit];
+        const bool ascii = !utf16 || bytes[(at - 1) * unit + 1] == '\0';
+        if (ascii && (c == '\n' || (c == '\r' && at < units))) {
+            return bytes.substr(0, at * unit);
+        }
+    }
+    return {};
+}
+
+// Two logs hold the same rows, curves, texts and summary, and are saved alike.
+void expectSameLog(const ConvertedLog& log, const ConvertedLog& expected) {
+    ASSERT_EQ(log.RowCount(), expected.RowCount());
+    EXPECT_EQ(log.Output(), expected.Output());
+    EXPECT_EQ(log.HeaderFields(), expected.HeaderFields());
+    EXPECT_EQ(log.TimeAxisKind(), expected.TimeAxisKind());
+    ASSERT_EQ(log.Series().size(), expected.Series().size());
+    for (std::size_t row = 0; row < log.RowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(log.RowFields(row), expected.RowFields(row));
+        EXPECT_EQ(log.RowLine(row), expected.RowLine(row));
+        EXPECT_EQ(log.RowFailed(row), expected.RowFailed(row));
+        const double time = log.Times()[row];
+        EXPECT_TRUE(time == expected.Times()[row] ||
+                    (std::isnan(time) && std::isnan(expected.Times()[row])));
+        for (std::size_t s = 0; s < log.Series().size(); ++s) {
+            const float value = log.Series()[s].values[row];
+            const float other = expected.Series()[s].values[row];
+            EXPECT_TRUE(value == other || (std::isnan(value) && std::isnan(other))) << s;
+        }
+    }
+    const auto summary = log.Summarise();
+    const auto other = expected.Summarise();
+    EXPECT_EQ(summary.start, other.start);
+    EXPECT_EQ(summary.end, other.end);
+    EXPECT_EQ(summary.firstMoisture, other.firstMoisture);
+    EXPECT_EQ(summary.lastMoisture, other.lastMoisture);
+    EXPECT_EQ(summary.dryingRatePerDay, other.dryingRatePerDay);
+    EXPECT_EQ(summary.rows, other.rows);
+    EXPECT_EQ(summary.failed, other.failed);
+}
+
+struct FollowCase {
+    const char* name;
+    std::string input;
+    ConvertOptions options;
+    bool utf16 = false;
+    std::size_t loadedBytes = 0; // the file's size when it was opened
+    // Pieces appended: of random sizes up to this many bytes, byte by byte over the last
+    // `byteByByte` bytes, and now and then ending just after a CR.
+    std::size_t largestPiece = 200;
+    std::size_t byteByByte = 0;
+    // Some append reads the rows before otherwise (and says so).
+    bool rowsReadAnew = false;
+};
+
+} // namespace
+
+// A log followed while a logger writes it, in pieces of any size: half rows, a CR LF cut between
+// two appends, a row byte by byte, and the detection window filled on the way. After every append
+// the log is what fmc-convert makes of the file's whole lines, the rows it adds are told, the
+// line written in part is held back; finished, it is the whole file as a finished log reads it.
+TEST(ConvertedLog, FollowsALogAsItIsWritten) {
+    std::vector<FollowCase> cases;
+    cases.push_back({"short, CR LF", kilnLog(40, "\r\n"), {}, false, 200, 37, 150});
+    // The moisture written with a decimal point once a row shows one: the rows before read
+    // otherwise from then on.
+    cases.push_back({"short, a decimal point late",
+                     kilnLog(60, "\n", 30, "ok", ".5"),
+                     {},
+                     false,
+                     200,
+                     90,
+                     0,
+                     true});
+    cases.push_back(
+        {"past the window, LF, marks late", kilnLog(1800, "\n", 1500), {}, false, 300, 1500, 300});
+    cases.push_back({"opened past the window", kilnLog(1800, "\r\n"), {}, false, 90'000, 150, 200});
+    cases.push_back({"lone CRs", kilnLog(30, "\r"), {}, false, 120, 41, 100});
+    // Windows-1250: "č" and "ž" in the notes.
+    cases.push_back({"Windows-1250",
+                     kilnLog(1700, "\r\n", 1 << 30,
+                             "su\xE8"
+                             "enje \x9E"),
+                     {},
+                     false,
+                     500,
+                     1200,
+                     120});
+    cases.push_back({"UTF-16", utf16Of(kilnLog(800, "\r\n")), {}, true, 1001, 1201, 180});
+    // Quoted line breaks, blank rows and an unclosed quote, followed to the end: a line cut inside
+    // quotes reads otherwise once the quote closes.
+    cases.push_back({"quotes",
+                     "Otpor;Temp;Tip;Opis\r5;20;2;\"two\rlines\"\r;;;\r\r\n"
+                     "7;20;2;\"said \"\"dry\"\"\"\n\n9;20;2;x;y\r\n1.500;20;2;\"open\r8;20;2;x",
+                     {},
+                     false,
+                     24,
+                     5,
+                     200,
+                     true});
+
+    std::mt19937 random(20261217);
+    for (const FollowCase& follow : cases) {
+        SCOPED_TRACE(follow.name);
+        const std::string& input = follow.input;
+        auto loaded = ConvertedLog::FromBytes(std::string_view(input).substr(0, follow.loadedBytes),
+                                              follow.options, LoadEnd::Open);
+        ASSERT_TRUE(loaded.log) << loaded.problem;
+        ConvertedLog& log = *loaded.log;
+        EXPECT_TRUE(log.IsOpen());
+        std::size_t fed = follow.loadedBytes;
+        std::size_t shown = log.RowCount();
+        std::size_t appends = 0;
+        bool rowsReadAnew = false;
+        while (fed < input.size()) {
+            std::size_t piece = 1 + random() % follow.largestPiece;
+            if (fed + follow.byteByByte >= input.size()) {
+                piece = 1;
+            }
+            const std::size_t cr = input.find('\r', fed);
+            if (cr != std::string::npos && cr < fed + piece && random() % 4 == 0) {
+                piece = cr + 1 - fed; // a CR LF cut between two appends
+            }
+            piece = std::min(piece, input.size() - fed);
+            const std::size_t rowsBefore = log.RowCount();
+            const auto appended = log.Append(std::string_view(input).substr(fed, piece));
+            fed += piece;
+            ++appends;
+            ASSERT_TRUE(appended.problem.empty()) << appended.problem;
+            shown = appended.rowsChanged ? log.RowCount() : shown + appended.rows;
+            rowsReadAnew = rowsReadAnew || appended.rowsChanged;
+            ASSERT_EQ(shown, log.RowCount()) << fed;
+            EXPECT_EQ(log.InputBytes(), fed);
+            const std::string_view whole =
+                wholeLinesOf(std::string_view(input).substr(0, fed), follow.utf16);
+            // The quoted line breaks are no ends of rows: that log is compared finished only.
+            if (std::string_view(follow.name) != "quotes") {
+                EXPECT_EQ(log.HoldsBackLine(), whole.size() < fed) << fed;
+                // Every append about where the whole lines fill the detection window, then now
+                // and then, and over the last bytes where a row ends.
+                const bool aboutWindow = fed + 3000 > 64 * 1024 && fed < 64 * 1024 + 3000;
+                const bool rowEnded = log.RowCount() != rowsBefore;
+                if (fed < 4000 || aboutWindow || appends % 50 == 0 ||
+                    (fed + follow.byteByByte >= input.size() && rowEnded)) {
+                    const ConvertedLog expected = load(whole, follow.options);
+                    expectSameLog(log, expected);
+                }
+            }
+        }
+        EXPECT_EQ(rowsReadAnew, follow.rowsReadAnew);
+        const auto finished = log.Finish();
+        EXPECT_TRUE(finished.problem.empty());
+        shown = finished.rowsChanged ? log.RowCount() : shown + finished.rows;
+        EXPECT_EQ(shown, log.RowCount());
+        EXPECT_FALSE(log.IsOpen());
+        EXPECT_FALSE(log.HoldsBackLine());
+        expectSameLog(log, load(input, follow.options));
+        EXPECT_EQ(log.Output(), fmc::test::ConvertInPieces(input, follow.options).output);
+    }
+}
+
+// An open log of a file whose last line is written in part: that line is no row, and is told;
+// finishing the log makes it the last row. An open log without a whole line is refused as an
+// empty one is.
+TEST(ConvertedLog, OpenLogHoldsBackAHalfWrittenLine) {
+    const std::string input = "Vreme;Otpor;Temp;Tip\r\n06:00;400;20;2\r\n07:00;5";
+    auto open = ConvertedLog::FromBytes(input, {}, LoadEnd::Open);
+    ASSERT_TRUE(open.log) << open.problem;
+    EXPECT_EQ(open.log->RowCount(), 1u);
+    EXPECT_TRUE(open.log->HoldsBackLine());
+    EXPECT_EQ(open.log->InputBytes(), input.size());
+    EXPECT_EQ(open.log->InputHead(), input);
+    const auto finished = open.log->Finish();
+    EXPECT_EQ(open.log->RowCount(), 2u);
+    EXPECT_EQ(finished.rows, 1u);
+    EXPECT_FALSE(finished.rowsChanged);
+    expectSameLog(*open.log, load(input));
+
+    // The same at a log opened past the detection window.
+    const std::string longer = kilnLog(2000, "\r\n") + "02.03.2024. 10:00;40";
+    open = ConvertedLog::FromBytes(longer, {}, LoadEnd::Open);
+    ASSERT_TRUE(open.log) << open.problem;
+    EXPECT_EQ(open.log->RowCount(), 2000u);
+    EXPECT_TRUE(open.log->HoldsBackLine());
+    EXPECT_EQ(open.log->Output(), load(kilnLog(2000, "\r\n")).Output());
+    EXPECT_EQ(open.log->Finish().rows, 1u);
+    expectSameLog(*open.log, load(longer));
+
+    const auto headerOnly = ConvertedLog::FromBytes("Vreme;Otpor;Temp;T", {}, LoadEnd::Open);
+    EXPECT_FALSE(headerOnly.log);
+    EXPECT_EQ(headerOnly.problem.rfind("ulaz je prazan", 0), 0u) << headerOnly.problem;
+}
+
+// The summary of a log whose times go back somewhere (a logger's clock set back): the rows of the
+// last day found wherever they are, as a reading of every row finds them.
+TEST(ConvertedLog, SummaryWhereTimesGoBack) {
+    // Hours of the rows, in order.
+    const std::vector<std::vector<int>> runs = {
+        {0, 10, 20, 30, 40, 50, 60},        // in order: the last day is 36 to 60
+        {0, 10, 50, 20, 30, 40, 55, 60},    // 50 earlier, then back to 20
+        {0, 70, 10, 20, 30, 40, 50, 60},    // a time past the end, early on
+        {0, 40, 45, 5, 10, 15, 20, 59, 60}, // the last day's rows before a step back
+    };
+    for (const auto& hours : runs) {
+        std::string input = "Datum i vreme;Otpor;Temp;Tip\n";
+        for (std::size_t i = 0; i < hours.size(); ++i) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%02d.03.2024. %02d:00;%zu;20;2\n", 1 + hours[i] / 24,
+                          hours[i] % 24, 300 + 97 * i);
+            input += line;
+        }
+        SCOPED_TRACE(input);
+        const ConvertedLog log = load(input);
+        // Every row read: those at most a day before the last row's time, not after it.
+        const auto& times = log.Times();
+        const auto& wood = log.WoodSeries()->values;
+        const double end = times.back();
+        std::vector<std::size_t> inDay;
+        for (std::size_t row = 0; row < times.size(); ++row) {
+            if (times[row] <= end && end - times[row] <= 86400) {
+                inDay.push_back(row);
+            }
+        }
+        double meanDays = 0, meanMoisture = 0;
+        for (const std::size_t row : inDay) {
+            meanDays += (times[row] - end) / 86400 / static_cast<double>(inDay.size());
+            meanMoisture += wood[row] / static_cast<double>(inDay.size());
+        }
+        double spread = 0, together = 0;
+        for (const std::size_t row : inDay) {
+            const double days = (times[row] - end) / 86400 - meanDays;
+            spread += days * days;
+            together += days * (wood[row] - meanMoisture);
+        }
+        const auto summary = log.Summarise();
+        ASSERT_TRUE(summary.dryingRatePerDay);
+        EXPECT_NEAR(*summary.dryingRatePerDay, -together / spread, 1e-9);
+        EXPECT_EQ(summary.end, static_cast<std::int64_t>(end));
+        EXPECT_EQ(summary.start, static_cast<std::int64_t>(times.front()));
+    }
+}
+
 // Loading a file: the progress after every piece, and stopping when told to, which keeps nothing.
 TEST(ConvertedLog, ProgressAndCancellation) {
     std::string content = "Vreme;Otpor;Temp;Tip\n";

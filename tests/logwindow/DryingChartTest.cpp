@@ -203,6 +203,7 @@ private slots:
     void init();
 
     void refusesTimesThatAreNotInOrder();
+    void rowsAppendedAreDrawnAsTheWholeData();
     void drawsTheBandAndTheLinesInTheirColours_data();
     void drawsTheBandAndTheLinesInTheirColours();
     void seriesColoursReadOnLightAndDark();
@@ -266,6 +267,44 @@ void DryingChartTest::refusesTimesThatAreNotInOrder() {
     // Equal times are in order; new data clears the mark.
     QVERIFY(chart->setData(ChartData{{0, 0, 100}, {}}));
     QCOMPARE(chart->selectedRow(), -1);
+}
+
+// Rows appended to the data shown (a log a logger writes): drawn as the whole data set at once is,
+// the value axes grown with them; added times that go back, or other series, are refused.
+void DryingChartTest::rowsAppendedAreDrawnAsTheWholeData() {
+    ChartData whole = realisticRun(5000, 3);
+    // A probe wet again near the end (a new charge's wood, say): the moisture axis grows.
+    std::vector<float> wetter(whole.series[0].values.begin(), whole.series[0].values.end());
+    std::fill(wetter.begin() + 4500, wetter.end(), 48.0f);
+    whole.series[0].values = std::move(wetter);
+    const auto firstRows = [&whole](std::size_t rows) {
+        ChartData part;
+        part.times = std::vector<double>(whole.times.begin(), whole.times.begin() + rows);
+        for (const ChartSeries& series : whole.series) {
+            part.series.push_back(
+                {series.kind, series.name,
+                 std::vector<float>(series.values.begin(), series.values.begin() + rows)});
+        }
+        return part;
+    };
+    QVERIFY(chart->setData(firstRows(1000)));
+    QVERIFY(chart->appendRows(firstRows(1001))); // blocks of no level filled
+    QVERIFY(chart->appendRows(whole));
+    const double end = chart->visibleEnd();
+    const QImage appended = chart->toImage(chart->size());
+    QVERIFY(chart->setData(whole));
+    QCOMPARE(end, chart->visibleEnd());
+    QCOMPARE(appended, chart->toImage(chart->size()));
+
+    ChartData back = firstRows(5000);
+    std::vector<double> times(whole.times.begin(), whole.times.end());
+    times.push_back(times.back() - 1);
+    back.times = std::move(times);
+    QVERIFY(!chart->appendRows(back));
+    ChartData fewer = whole;
+    fewer.series.pop_back();
+    QVERIFY(!chart->appendRows(fewer));
+    QCOMPARE(chart->data().times.size(), std::size_t{5000});
 }
 
 void DryingChartTest::drawsTheBandAndTheLinesInTheirColours_data() {

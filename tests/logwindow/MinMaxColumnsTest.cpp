@@ -358,3 +358,37 @@ TEST(BlockExtremes, FirstRowsOfTheExtremesOfWholeBlocks) {
     EXPECT_EQ(at(2, 0), std::make_pair(-1L, -1L));    // 16384 rows: more than there are
     EXPECT_EQ(at(3, 0), std::make_pair(-1L, -1L));    // no such level
 }
+
+// Extended as rows are appended, in pieces of any size (a row at a time, a piece that fills
+// blocks of every level at once), the blocks are those of the values built at once.
+TEST(BlockExtremes, ExtendedAsRowsComeAreBuiltAtOnce) {
+    std::vector<float> values(40'000);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<float>(i * 7919 % 31) / 10.0f; // equal values are common
+    }
+    values[20'000] = NaN;
+    fmc::BlockExtremes extended;
+    std::size_t given = 0;
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{63}, std::size_t{1}, std::size_t{1000}, std::size_t{17'000},
+          std::size_t{5}, std::size_t{21'930}}) {
+        given = std::min(values.size(), given + piece);
+        extended.Extend(std::span<const float>(values.data(), given));
+    }
+    ASSERT_EQ(given, values.size());
+    const fmc::BlockExtremes whole(values);
+    for (std::size_t level = 0; level < fmc::BlockExtremes::Levels; ++level) {
+        for (std::size_t first = 0; first < values.size();
+             first += fmc::BlockExtremes::BlockRows(level)) {
+            const auto a = extended.At(level, first);
+            const auto b = whole.At(level, first);
+            ASSERT_EQ(a.has_value(), b.has_value()) << level << " " << first;
+            if (a) {
+                EXPECT_EQ(a->lowest, b->lowest);
+                EXPECT_EQ(a->highest, b->highest);
+            }
+        }
+    }
+    EXPECT_TRUE(whole.At(2, 0)); // blocks of every level are there to compare
+    EXPECT_FALSE(whole.At(1, 19456));
+}
