@@ -21,6 +21,9 @@ constexpr std::size_t MostBytesALook = 8 * 1024 * 1024;
 constexpr std::size_t IntervalsLooked = 20;
 // How many times the usual interval without a row means the logger is silent.
 constexpr double SilentIntervals = 3;
+// A log whose last row was written this long before it was opened is a finished run, not a
+// logger that stopped: nothing is said of it until a row comes.
+constexpr qint64 FinishedRunSeconds = 24 * 3600;
 
 std::optional<double> median(std::vector<double> values) {
     if (values.size() < 3) {
@@ -60,6 +63,7 @@ void LogFollower::follow(const QString& path, std::shared_ptr<fmc::convert::Conv
     if (!lastRowAt_.isValid()) {
         lastRowAt_ = QDateTime::currentDateTime();
     }
+    finishedRun_ = lastRowAt_.secsTo(QDateTime::currentDateTime()) > FinishedRunSeconds;
     watch();
     poll_->start();
     // What the file got while it was read, and whether the logger is silent already.
@@ -163,6 +167,7 @@ void LogFollower::check() {
         } else {
             if (appended.rows > 0 || appended.rowsChanged) {
                 lastRowAt_ = QDateTime::currentDateTime();
+                finishedRun_ = false;
                 arrivals_.push_back(lastRowAt_);
                 if (arrivals_.size() > IntervalsLooked + 1) {
                     arrivals_.pop_front();
@@ -217,7 +222,7 @@ std::optional<double> LogFollower::usualInterval() const {
 
 void LogFollower::checkSilence() {
     const auto interval = usualInterval();
-    if (!interval || silent_) {
+    if (!interval || silent_ || finishedRun_) {
         return;
     }
     const double since =

@@ -89,6 +89,7 @@ private:
     std::deque<QDateTime> arrivals_; // of the last appends that brought rows
     bool missing_ = false;
     bool silent_ = false;
+    bool finishedRun_ = false; // last written over a day before it was opened
     // Waiting for a change after a failed reading anew: the file as it was then.
     bool waiting_ = false;
     std::optional<fmc::convert::FileIdentity> waitIdentity_;

@@ -404,8 +404,11 @@ void LogWindow::updateFollowStatus() {
         since = "poslednji red pre manje od minut";
     } else if (seconds < 3600) {
         since = QString("poslednji red pre %1 min").arg(seconds / 60);
-    } else {
+    } else if (seconds < 24 * 3600) {
         since = QString("poslednji red pre %1 h %2 min").arg(seconds / 3600).arg(seconds / 60 % 60);
+    } else {
+        since =
+            QString("poslednji red pre %1 d %2 h").arg(seconds / 86400).arg(seconds / 3600 % 24);
     }
     QString text = "Prati · " + since;
     if (followed_->HoldsBackLine()) {

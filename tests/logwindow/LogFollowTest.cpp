@@ -343,6 +343,30 @@ private slots:
         QCOMPARE(notice(window), QString());
         QCOMPARE(silent.count(), 1);
     }
+
+    // A log last written days before it is opened is a finished run: its logger is not said to
+    // have stopped, until it writes again and then stops.
+    void aFinishedRunIsNoSilentLogger() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zapis.csv");
+        QVERIFY(write(path, Header + rows(0, 20), QIODevice::WriteOnly));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                                     QFileDevice::FileModificationTime));
+        }
+        LogWindow window;
+        window.show();
+        window.follower()->setPollInterval(50);
+        QSignalSpy silent(&window, &LogWindow::loggerSilent);
+        QVERIFY(openAndWait(window, path));
+        QTest::qWait(400); // several looks at the file
+        QCOMPARE(silent.count(), 0);
+        QCOMPARE(notice(window), QString());
+        QVERIFY2(window.followStatus().contains("poslednji red pre 3 d"),
+                 qPrintable(window.followStatus()));
+    }
 };
 
 QTEST_MAIN(LogFollowTest)
