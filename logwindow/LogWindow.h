@@ -2,7 +2,9 @@
 // "Zapis sušenja": the window of a kiln log. It opens a log (File > Open, a file dropped on it,
 // the command line), converts it as fmc-convert does with the options of the bar above the chart,
 // and shows the drying curve, the rows and a summary of the run; it saves the converted log, the
-// chart as a picture and a one-page report. It writes nothing unless the user saves.
+// chart as a picture and a one-page report. It watches the charge too (ChargeWatch): the target
+// and its forecast, a probe gone silent, each in the message bar above the chart. Besides what the
+// user saves it writes only its settings (LogSettings): the target, the recent logs, its place.
 
 #include "ConvertedLog.h"
 
@@ -12,11 +14,15 @@
 #include <memory>
 #include <vector>
 
+class ChargeWatch;
 class DryingChart;
 class LogLoader;
+class LogSettings;
+class MessageBar;
 class LogTableModel;
 class OptionsBar;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -43,17 +49,32 @@ public:
     QTableView* table() const { return table_; }
     OptionsBar* optionsBar() const { return options_; }
     LogLoader* loader() const { return loader_; }
+    MessageBar* messageBar() const { return messages_; }
+    ChargeWatch* chargeWatch() const { return watch_; }
+    LogSettings& settings() const { return *settings_; }
+    QMenu* recentMenu() const { return recentMenu_; }
     // The summary of the run as the status line shows it.
     QString summaryText() const;
+
+public slots:
+    // The logger has written nothing for a while: `text` in the message bar, a mark on the time
+    // axis at the last row; cleared when it writes again.
+    void showLoggerSilent(const QString& text);
+    void clearLoggerSilent();
+    // A plain note about the log in the message bar ("read anew", ...).
+    void showNote(const QString& text);
 
 signals:
     // A log was shown, or could not be read (for the tests: a load ends in one or the other).
     void logShown(const QString& path);
     void logRefused(const QString& path, const QString& problem);
+    // The window asked for the user's attention (its taskbar entry flashes): the target reached.
+    void attentionRequested();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
@@ -73,8 +94,16 @@ private:
     bool writeFile(const QString& path, const QByteArray& bytes);
     // The message that a file was not saved, and why; what was there before stays.
     void warnNotSaved(const QString& path, const QString& reason);
+    void targetChosen();
+    void targetReached();
+    void fillRecentMenu();
+    void orderTabs();
 
+    std::unique_ptr<LogSettings> settings_;
     OptionsBar* options_;
+    MessageBar* messages_;
+    ChargeWatch* watch_;
+    QMenu* recentMenu_ = nullptr;
     DryingChart* chart_;
     QLabel* axisNote_;
     QTableView* table_;
