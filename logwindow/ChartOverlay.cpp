@@ -20,7 +20,7 @@ constexpr double ContinuationWidth = 2.25;
 constexpr double CountingWidth = 1.25;
 // The continuation is drawn through this many points along the law's curve.
 constexpr int ContinuationPoints = 48;
-// The whole run's view shows this share of the time to the predicted point beyond it.
+// The whole run's view shows this share of the run beyond the prediction's band.
 constexpr double ViewMargin = 0.05;
 // ...but reaches at most this many run lengths past the data (a prediction far off would squeeze
 // the run into a sliver); the continuation then leaves the plot on the right.
@@ -43,12 +43,15 @@ void ChartOverlay::setCountingCurve(SharedArray<float> values) {
 }
 
 double ChartOverlay::runEnd(double runBegin, double dataEnd) const {
-    if (!continuation || !std::isfinite(continuation->at) || continuation->at <= dataEnd) {
+    if (!continuation) {
         return dataEnd;
     }
-    const double at = continuation->at;
+    const double last = std::max(continuation->at, continuation->latest);
+    if (!std::isfinite(last) || last <= dataEnd) {
+        return dataEnd;
+    }
     const double run = std::max(dataEnd - runBegin, 3600.0);
-    return std::min(at + (at - runBegin) * ViewMargin, dataEnd + MostRunsBeyond * run);
+    return std::min(last + (last - runBegin) * ViewMargin, dataEnd + MostRunsBeyond * run);
 }
 
 QString ChartOverlay::targetLabel(double target) {

@@ -65,7 +65,8 @@ public:
     const SharedArray<float>& countingCurve() const { return counting_; }
 
     // Where the whole run's view ends so that the continuation shows: the data's end, or past it
-    // to the predicted time with a margin, but never more than twice the run's length beyond.
+    // to the predicted time and the end of its band with a margin, but never more than twice the
+    // run's length beyond the data.
     double runEnd(double runBegin, double dataEnd) const;
 
     // Paints it on `geometry`'s plot in `palette`'s colours; `times` are the chart's.
