@@ -117,22 +117,19 @@ void ChartOverlay::paint(QPainter& painter, const Geometry& geometry, const QPal
         flush();
     }
 
-    // The target's level, labelled at its right end.
+    // The target's level, labelled at its left end, where a drying curve is still high above it.
     if (target) {
         const double y = geometry.y(*target);
         QPen pen(withAlpha(text, 0.8f), TargetWidth);
         pen.setDashPattern({6, 3});
         painter.setPen(pen);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        const QString label = targetLabel(*target);
-        const double width = painter.fontMetrics().horizontalAdvance(label);
         // Above the line, or below it where the plot's top leaves no room.
         const double top =
-            y - geometry.lineHeight - 2 >= plot.top() ? y - geometry.lineHeight - 2 : y + 2;
-        const QRectF box(plot.right() - width - 8, top, width + 4, geometry.lineHeight);
-        painter.fillRect(box, withAlpha(palette.color(QPalette::Base), 0.8f));
+            y - geometry.lineHeight - 1 >= plot.top() ? y - geometry.lineHeight - 1 : y + 1;
         painter.setPen(text);
-        painter.drawText(box, Qt::AlignCenter, label);
+        painter.drawText(QRectF(plot.left() + 6, top, plot.width() - 12, geometry.lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, targetLabel(*target));
     }
 
     // The forecast: from the last row used to the target, along the law's curve where the numbers
