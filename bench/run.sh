@@ -2,8 +2,8 @@
 # Builds the benchmarks in Release and runs them. Each benchmark measures a piece of the program
 # side by side with its floor in the same run (repetitions interleaved at random, medians
 # compared), because absolute times on a shared machine are noisy; each prints its ratio.
-#   bench/run.sh [section ...]     sections: model window startup convert log (all when none
-#                                  is named)
+#   bench/run.sh [section ...]     sections: model window startup convert log forecast (all when
+#                                  none is named)
 # The build goes to build-bench/ (or $FMC_BENCH_BUILD_DIR). Extra benchmark options can be
 # passed in $FMC_BENCH_ARGS, for example --benchmark_repetitions=30.
 # The window and the start-up need Qt and build in build-bench-win/ (or $FMC_BENCH_GUI_BUILD_DIR);
@@ -27,7 +27,7 @@ build=${FMC_BENCH_BUILD_DIR:-$root/build-bench}
 jobs=${FMC_BENCH_JOBS:-2}
 sections=("$@")
 if [ ${#sections[@]} -eq 0 ]; then
-  sections=(model window startup convert log)
+  sections=(model window startup convert log forecast)
 fi
 
 # The model needs neither Qt nor the tests.
@@ -176,8 +176,14 @@ for section in "${sections[@]}"; do
       QT_QPA_PLATFORM=offscreen "$gui_build/bench/bench_log_chart" "${common[@]}" \
         ${FMC_BENCH_ARGS:-}
       ;;
+    forecast)
+      echo "== forecast: the drying forecast on a million rows against a thousand =="
+      cmake --build "$build" -j"$jobs" --target bench_forecast >/dev/null
+      # shellcheck disable=SC2086 # extra options split on purpose
+      "$build/bench/bench_forecast" "${common[@]}" ${FMC_BENCH_ARGS:-}
+      ;;
     *)
-      echo "bench/run.sh: unknown section '$section' (known: model window startup convert log)" >&2
+      echo "bench/run.sh: unknown section '$section' (known: model window startup convert log forecast)" >&2
       exit 2
       ;;
   esac

@@ -4,6 +4,9 @@
 
 #include "CellReading.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace fmc::convert {
 
 namespace {
@@ -34,14 +37,42 @@ OptionValue valueOf(const std::vector<std::string_view>& arguments, std::size_t&
     return result;
 }
 
+// A target moisture: a plain decimal number with a point or a comma ("8", "8,5", "8.5"), more than
+// 0 and at most 100 percent.
+std::optional<double> readTarget(std::string_view text) {
+    std::string number;
+    bool mark = false, digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            number += c;
+        } else if ((c == '.' || c == ',') && !mark) {
+            mark = true;
+            number += '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit || number.size() > 32) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (read.ec != std::errc() || !(value > 0 && value <= 100)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 ParsedCommandLine wrong(std::string error) {
     return {std::nullopt, std::move(error)};
 }
 
 // Options whose value may be the next argument.
 bool takesValue(std::string_view argument) {
-    for (const std::string_view option : {"-o", "--output", "-s", "--separator", "--type",
-                                          "--temperature", "--coefficient", "--encoding"}) {
+    for (const std::string_view option :
+         {"-o", "--output", "-s", "--separator", "--type", "--temperature", "--coefficient",
+          "--encoding", "--target"}) {
         if (argument == option) {
             return true;
         }
@@ -191,6 +222,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& given) {
             }
             line.convert.coefficient =
                 asEmc.problem == RowProblem::None ? asEmc.value : asGroup.value;
+        } else if (const auto target = valueOf(arguments, at, "", "--target"); target.found) {
+            if (target.missing) {
+                return wrong("opciji " + name + " nedostaje vrednost");
+            }
+            line.target = readTarget(target.value);
+            if (!line.target) {
+                return wrong("cilj mora biti vlaga u % veća od 0 i najviše 100, a ne \"" +
+                             std::string(target.value) + "\"");
+            }
         } else {
             return wrong("nepoznata opcija \"" + name + "\"");
         }
@@ -264,6 +304,8 @@ Opcije:
       --temperature T    temperatura u °C gde je red nema
       --coefficient K    koeficijent gde ga red nema (inače 0.65 za EMC,
                          0.00 za grupe drveta)
+      --target VLAGA     posle zbira predviđa kada će prosek drveta dostići
+                         VLAGU (%, npr. 8 ili 8,5), v. man fmc-convert
   -q, --quiet            bez prikaza napretka i bez zbira kad je sve pretvoreno
   -h, --help             ovo uputstvo
       --version          verzija programa

@@ -15,6 +15,9 @@ struct CommandLine {
     std::string input = "-";           // a file, or "-" for standard input
     std::optional<std::string> output; // a file; standard output when none or "-"
     ConvertOptions convert;
+    // The wood's moisture that ends the drying, percent: the forecast of when the log's mean
+    // reaches it is written after the summary.
+    std::optional<double> target;
     bool quiet = false;   // no progress line, no summary when every row converted
     bool help = false;    // show the usage and do nothing else
     bool version = false; // show the version and do nothing else

@@ -19,6 +19,13 @@ constexpr double FibreSaturation = 30;
 // row's weight falls by e every day of its age.
 constexpr double WindowHours = 48;
 constexpr double RecencyHours = 24;
+// The band also holds the forecast of the last day's rows alone.
+constexpr double RecentHours = 24;
+// The EMC the wood dries towards from the last row on: the median of the last few readings of
+// the last hours, so that one reading's noise does not decide, and a step of the schedule counts
+// once it has lasted three readings.
+constexpr double EmcHours = 3;
+constexpr std::size_t EmcReadings = 5;
 // Fewer rows, or a shorter time, tell too little of the curve. Estimating the EMC too needs the
 // curve's bend, which takes longer to show.
 constexpr std::size_t LeastRows = 6;
@@ -35,7 +42,7 @@ constexpr double MostRate = 5;
 constexpr double HorizonHours = 60 * 24;
 // The band: where the fit's curve, plus or minus this many of its standard deviations, meets
 // the target (a two-sided 90 % band for each time).
-constexpr double BandWidth = 1.645;
+constexpr double BandWidth = 1.96;
 // Tukey's biweight: a reading this many robust standard deviations off the curve has no weight.
 constexpr double BiweightLimit = 4.685;
 constexpr int ReweightingRounds = 5;
@@ -84,7 +91,7 @@ void curve(const std::vector<Point>& points, const Fit& fit, std::vector<CurvePo
                 drivenByRate = step * drivenByRate - dt * step * (driven - emc);
                 driven = step * driven + (1 - step) * emc;
             }
-            decay = std::exp(-fit.rate * points[i].hours);
+            decay *= step; // e^(-k h) from the window's first row
             decayByRate = -points[i].hours * decay;
         }
         CurvePoint& at = out[i];
@@ -150,12 +157,11 @@ void fitLinear(const std::vector<Point>& points, const std::vector<double>& weig
     }
 }
 
-// The best rate over the range tried: a grid of rates evenly spaced in their logarithm, then a
-// golden-section search between the best one's neighbours.
+// The best rate between two, given by their logarithms: a grid of rates evenly spaced in their
+// logarithm, then a golden-section search between the best one's neighbours.
 Fit fitRate(const std::vector<Point>& points, const std::vector<double>& weights, bool estimated,
-            std::vector<CurvePoint>& shape) {
-    constexpr int GridSize = 60;
-    const double lowest = std::log(LeastRate), highest = std::log(MostRate);
+            double lowest, double highest, std::vector<CurvePoint>& shape) {
+    constexpr int GridSize = 24;
     const auto at = [&](double logRate) {
         Fit fit;
         fit.estimated = estimated;
@@ -182,7 +188,7 @@ Fit fitRate(const std::vector<Point>& points, const std::vector<double>& weights
     const double ratio = (std::sqrt(5.0) - 1) / 2;
     double c = b - ratio * (b - a), d = a + ratio * (b - a);
     Fit fc = at(c), fd = at(d);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 30; ++i) {
         if (fc.objective < fd.objective) {
             b = d;
             d = c;
@@ -354,6 +360,151 @@ std::int64_t toSeconds(double seconds, double (*round)(double)) {
     return static_cast<std::int64_t>(round(seconds / 60)) * 60;
 }
 
+// The EMC the wood dries towards from the last row on, where the log has one, and the variance
+// of that value.
+struct KnownEmc {
+    double value = 0;
+    double variance = 0;
+};
+
+// What the fit of a window's points gives: when its curve meets the target and the band around
+// that, in hours after the last point; or why it does not.
+struct Projection {
+    std::string refusal;      // empty when there is a projection
+    bool unreachable = false; // the estimated EMC is not below the target
+    double remaining = 0, earliest = 0, latest = 0;
+    double rate = 0, endMoisture = 0, emc = 0;
+};
+
+Projection project(const std::vector<Point>& points, std::optional<KnownEmc> known, double target) {
+    Projection projection;
+    const bool estimated = !known;
+    const auto refuse = [&projection](std::string reason) {
+        projection.refusal = std::move(reason);
+        return projection;
+    };
+    // Weighted least squares, reweighted by Tukey's biweight: a reading far off the curve (a
+    // probe's wild value) loses its weight.
+    std::vector<double> weights(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        weights[i] = points[i].recency;
+    }
+    std::vector<CurvePoint> shape;
+    std::vector<double> residuals(points.size());
+    Fit fit;
+    for (int round = 0; round < ReweightingRounds; ++round) {
+        // The whole range at first; then around the rate found, as reweighting moves it little.
+        const double lowest = round == 0 ? std::log(LeastRate)
+                                         : std::max(std::log(fit.rate) - 1, std::log(LeastRate));
+        const double highest =
+            round == 0 ? std::log(MostRate) : std::min(std::log(fit.rate) + 1, std::log(MostRate));
+        fit = fitRate(points, weights, estimated, lowest, highest, shape);
+        if (!std::isfinite(fit.objective)) {
+            return refuse("premalo redova");
+        }
+        curve(points, fit, shape);
+        std::vector<double> spread(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            residuals[i] = points[i].moisture - shape[i].value;
+            spread[i] = std::fabs(residuals[i]);
+        }
+        // The robust standard deviation, at least a hundredth of a percent (readings have one
+        // decimal).
+        const double scale = std::max(1.4826 * median(spread), 0.01);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double u = residuals[i] / (BiweightLimit * scale);
+            weights[i] = std::fabs(u) < 1 ? points[i].recency * (1 - u * u) * (1 - u * u) : 0;
+        }
+    }
+    const std::size_t parameters = fit.Parameters();
+    const auto spread = covariance(shape, residuals, weights, parameters);
+    if (!spread) {
+        return refuse("premalo redova");
+    }
+    const double rateDeviation = std::sqrt(std::max((*spread)[RateIndex][RateIndex], 0.0));
+    const bool rateAtEdge = fit.rate <= LeastRate * 1.01 || fit.rate >= MostRate * 0.99;
+    const CurvePoint& end = shape.back();
+    const double endEmc = estimated ? fit.emc : known->value;
+    const double emcVariance = estimated ? 0 : known->variance;
+    Vector endEmcGradient{};
+    if (estimated) {
+        endEmcGradient[EmcIndex] = 1;
+        const double emcDeviation = std::sqrt(std::max((*spread)[EmcIndex][EmcIndex], 0.0));
+        // A curve that falls in a straight line tells nothing of where it levels off.
+        const bool falling = end.value < shape.front().value;
+        const bool bent = !rateAtEdge && fit.rate > BandWidth * rateDeviation && fit.emc >= 0 &&
+                          fit.emc < end.value && emcDeviation < 5;
+        if (!falling) {
+            return refuse("vlaga ne opada");
+        }
+        if (!bent) {
+            return refuse("nema ravnotežne vlage, a kriva je premalo zakrivljena da bi "
+                          "se procenila");
+        }
+        if (fit.emc >= target) {
+            projection.unreachable = true;
+            projection.emc = fit.emc;
+            return projection;
+        }
+    } else if (rateAtEdge || !(fit.rate > BandWidth * rateDeviation) || end.value <= endEmc) {
+        return refuse("vlaga ne opada");
+    }
+
+    // The curve ahead, from the fitted moisture at the last row, towards the last EMC:
+    // M(h) = E + (M - E) e^(-k h), h hours after the last row; its standard deviation from the
+    // parameters' covariance.
+    const double above = end.value - endEmc;
+    const auto ahead = [&](double hours, double deviations) {
+        const double decay = std::exp(-fit.rate * hours);
+        Vector gradient{};
+        for (std::size_t a = 0; a < parameters; ++a) {
+            gradient[a] = (1 - decay) * endEmcGradient[a] + decay * end.gradient[a];
+        }
+        gradient[RateIndex] -= hours * above * decay;
+        const double variance = std::max(quadratic(*spread, gradient, parameters), 0.0) +
+                                (1 - decay) * (1 - decay) * emcVariance;
+        return endEmc + above * decay + deviations * std::sqrt(variance);
+    };
+    // The first time the curve (or an edge of its band) is at or below the target: stepped
+    // through the horizon, then bisected to a second.
+    const auto crossing = [&](double deviations) -> std::optional<double> {
+        constexpr int Steps = 4096;
+        double before = 0;
+        if (ahead(0, deviations) <= target) {
+            return 0.0;
+        }
+        for (int step = 1; step <= Steps; ++step) {
+            const double hours = HorizonHours * step / Steps;
+            if (ahead(hours, deviations) <= target) {
+                double low = before, high = hours;
+                while (high - low > 1 / SecondsPerHour) {
+                    const double middle = (low + high) / 2;
+                    (ahead(middle, deviations) <= target ? high : low) = middle;
+                }
+                return high;
+            }
+            before = hours;
+        }
+        return std::nullopt;
+    };
+    const double remaining =
+        end.value <= target ? 0 : std::log(above / (target - endEmc)) / fit.rate;
+    if (!(remaining <= HorizonHours)) {
+        return refuse("predviđanje je dalje od 60 dana");
+    }
+    const double earliest = crossing(-BandWidth).value_or(remaining);
+    // An upper edge that never reaches the target within the horizon ends the band there.
+    const double latest = crossing(BandWidth).value_or(HorizonHours);
+
+    projection.remaining = remaining;
+    projection.earliest = std::min(earliest, remaining);
+    projection.latest = std::max(latest, remaining);
+    projection.rate = fit.rate;
+    projection.endMoisture = end.value;
+    projection.emc = endEmc;
+    return projection;
+}
+
 } // namespace
 
 std::vector<float> CountingCurve(const std::vector<LogSeries>& series, CountingMoisture which) {
@@ -460,7 +611,8 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
     // The window: the rows of the last WindowHours, newest first; rows whose time lies after the
     // last row's (a clock set back) are left out.
     std::vector<std::size_t> window;
-    double lastEmc = NoValue;
+    double lastEmc = NoValue; // the newest EMC read
+    std::vector<double> recentEmc;
     for (std::size_t i = *last + 1; i-- > 0;) {
         if (!std::isfinite(times[i])) {
             continue;
@@ -472,11 +624,27 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
         if (std::isnan(lastEmc)) {
             lastEmc = emcAt(i);
         }
+        if (age >= 0 && age <= EmcHours && recentEmc.size() < EmcReadings &&
+            !std::isnan(emcAt(i))) {
+            recentEmc.push_back(emcAt(i));
+        }
         if (age >= 0 && std::isfinite(moisture[i])) {
             window.push_back(i);
         }
     }
     const bool estimated = std::isnan(lastEmc);
+    // The EMC ahead: the median of the last readings (or the newest one read); its
+    // variance that of such a median, and at least that of a reading's last decimal.
+    double lastEmcVariance = 0.1 * 0.1 / 12;
+    if (!recentEmc.empty()) {
+        lastEmc = median(recentEmc);
+        std::vector<double> deviations;
+        for (const double value : recentEmc) {
+            deviations.push_back(std::fabs(value - lastEmc));
+        }
+        const double deviation = 1.4826 * median(deviations);
+        lastEmcVariance += 1.57 * deviation * deviation / static_cast<double>(recentEmc.size());
+    }
     if (!estimated && lastEmc >= target) {
         forecast.outcome = DryingForecast::Outcome::Unreachable;
         forecast.emc = lastEmc;
@@ -546,118 +714,48 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
         }
     }
 
-    // Weighted least squares, reweighted by Tukey's biweight: a reading far off the curve (a
-    // probe's wild value) loses its weight.
-    std::vector<double> weights(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        weights[i] = points[i].recency;
+    std::optional<KnownEmc> known;
+    if (!estimated) {
+        known = KnownEmc{lastEmc, lastEmcVariance};
     }
-    std::vector<CurvePoint> shape;
-    std::vector<double> residuals(points.size());
-    Fit fit;
-    for (int round = 0; round < ReweightingRounds; ++round) {
-        fit = fitRate(points, weights, estimated, shape);
-        if (!std::isfinite(fit.objective)) {
-            return none(forecast, "premalo redova");
-        }
-        curve(points, fit, shape);
-        std::vector<double> spread(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            residuals[i] = points[i].moisture - shape[i].value;
-            spread[i] = std::fabs(residuals[i]);
-        }
-        // The robust standard deviation, at least a hundredth of a percent (readings have one
-        // decimal).
-        const double scale = std::max(1.4826 * median(spread), 0.01);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const double u = residuals[i] / (BiweightLimit * scale);
-            weights[i] = std::fabs(u) < 1 ? points[i].recency * (1 - u * u) * (1 - u * u) : 0;
+    Projection whole = project(points, known, target);
+    if (!whole.refusal.empty()) {
+        return none(forecast, whole.refusal);
+    }
+    forecast.emcEstimated = estimated;
+    forecast.emc = whole.emc;
+    if (whole.unreachable) {
+        forecast.outcome = DryingForecast::Outcome::Unreachable;
+        return forecast;
+    }
+    // The last day alone: where the curve is no single exponential (several probes, each drying
+    // at its own rate, or a probe that left the mean) its forecast differs from the whole
+    // window's, and the band holds it too.
+    std::vector<Point> recent;
+    const double lastHours = points.back().hours;
+    for (const auto& point : points) {
+        if (lastHours - point.hours <= RecentHours) {
+            recent.push_back(point);
         }
     }
-    const std::size_t parameters = fit.Parameters();
-    const auto spread = covariance(shape, residuals, weights, parameters);
-    if (!spread) {
-        return none(forecast, "premalo redova");
+    if (recent.size() >= leastRows && lastHours - recent.front().hours >= leastHours &&
+        recent.size() < points.size()) {
+        const double firstHours = recent.front().hours;
+        for (auto& point : recent) {
+            point.hours -= firstHours;
+        }
+        const Projection day = project(recent, known, target);
+        if (day.refusal.empty() && !day.unreachable) {
+            whole.earliest = std::min(whole.earliest, day.earliest);
+            whole.latest = std::max(whole.latest, day.latest);
+        }
     }
-    const double rateDeviation = std::sqrt(std::max((*spread)[RateIndex][RateIndex], 0.0));
-    const bool rateAtEdge = fit.rate <= LeastRate * 1.01 || fit.rate >= MostRate * 0.99;
-    const CurvePoint& end = shape.back();
-    const double endEmc = estimated ? fit.emc : lastEmc;
-    Vector endEmcGradient{};
-    if (estimated) {
-        endEmcGradient[EmcIndex] = 1;
-        const double emcDeviation = std::sqrt(std::max((*spread)[EmcIndex][EmcIndex], 0.0));
-        // A curve that falls in a straight line tells nothing of where it levels off.
-        const bool falling = end.value < shape.front().value;
-        const bool bent = !rateAtEdge && fit.rate > BandWidth * rateDeviation && fit.emc >= 0 &&
-                          fit.emc < end.value && emcDeviation < 5;
-        if (!falling) {
-            return none(forecast, "vlaga ne opada");
-        }
-        if (!bent) {
-            return none(forecast, "nema ravnotežne vlage, a kriva je premalo zakrivljena da bi "
-                                  "se procenila");
-        }
-        forecast.emcEstimated = true;
-        if (fit.emc >= target) {
-            forecast.outcome = DryingForecast::Outcome::Unreachable;
-            forecast.emc = fit.emc;
-            return forecast;
-        }
-    } else if (rateAtEdge || !(fit.rate > BandWidth * rateDeviation) || end.value <= endEmc) {
-        return none(forecast, "vlaga ne opada");
-    }
-
-    // The curve ahead, from the fitted moisture at the last row, towards the last EMC:
-    // M(h) = E + (M - E) e^(-k h), h hours after the last row; its standard deviation from the
-    // parameters' covariance.
-    const double above = end.value - endEmc;
-    const auto ahead = [&](double hours, double deviations) {
-        const double decay = std::exp(-fit.rate * hours);
-        Vector gradient{};
-        for (std::size_t a = 0; a < parameters; ++a) {
-            gradient[a] = (1 - decay) * endEmcGradient[a] + decay * end.gradient[a];
-        }
-        gradient[RateIndex] -= hours * above * decay;
-        const double variance = std::max(quadratic(*spread, gradient, parameters), 0.0);
-        return endEmc + above * decay + deviations * std::sqrt(variance);
-    };
-    // The first time the curve (or an edge of its band) is at or below the target: stepped
-    // through the horizon, then bisected to a second.
-    const auto crossing = [&](double deviations) -> std::optional<double> {
-        constexpr int Steps = 4096;
-        double before = 0;
-        if (ahead(0, deviations) <= target) {
-            return 0.0;
-        }
-        for (int step = 1; step <= Steps; ++step) {
-            const double hours = HorizonHours * step / Steps;
-            if (ahead(hours, deviations) <= target) {
-                double low = before, high = hours;
-                while (high - low > 1 / SecondsPerHour) {
-                    const double middle = (low + high) / 2;
-                    (ahead(middle, deviations) <= target ? high : low) = middle;
-                }
-                return high;
-            }
-            before = hours;
-        }
-        return std::nullopt;
-    };
-    const double remaining =
-        end.value <= target ? 0 : std::log(above / (target - endEmc)) / fit.rate;
-    if (!(remaining <= HorizonHours)) {
-        return none(forecast, "predviđanje je dalje od 60 dana");
-    }
-    const double earliest = crossing(-BandWidth).value_or(remaining);
-    // An upper edge that never reaches the target within the horizon ends the band there.
-    const double latest = crossing(BandWidth).value_or(HorizonHours);
+    const double remaining = whole.remaining, earliest = whole.earliest, latest = whole.latest;
 
     forecast.outcome = DryingForecast::Outcome::Predicted;
-    forecast.emc = endEmc;
-    forecast.ratePerHour = fit.rate;
+    forecast.ratePerHour = whole.rate;
     forecast.lastTime = static_cast<std::int64_t>(std::round(lastTime));
-    forecast.lastMoisture = end.value;
+    forecast.lastMoisture = whole.endMoisture;
     const double at = lastTime + remaining * SecondsPerHour;
     forecast.at = std::max(toSeconds(at, std::round), forecast.lastTime);
     forecast.earliest =

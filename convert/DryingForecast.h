@@ -41,8 +41,9 @@ struct DryingForecast {
     double emc = 0;            // the EMC assumed (Predicted) or the one not below the target
     bool emcEstimated = false; // the log has no EMC: estimated from the curve (a wider band)
     double ratePerHour = 0;    // the fitted k (Predicted)
-    // Where the prediction starts: the last row used, its time and moisture (the dotted curve
-    // continues from there).
+    // Where the prediction starts: the last row used, its time and the fitted curve's moisture
+    // there (the dotted curve continues from there: emc + (lastMoisture - emc) e^(-k h), h hours
+    // later, meets the target at `at`).
     std::int64_t lastTime = 0;
     double lastMoisture = 0;
     // None: why there is no prediction, in Serbian, a short phrase ("premalo redova", ...).

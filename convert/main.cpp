@@ -5,13 +5,18 @@
 
 #include "CommandLine.h"
 #include "Converter.h"
+#include "DryingForecast.h"
 #include "FileInput.h"
+#include "ForecastCollector.h"
 #include "Interruption.h"
 #include "NativePath.h"
 #include "OutputFile.h"
 #include "ProgressLine.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +65,35 @@ void summarise(const ConvertStats& stats) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// A percentage with one decimal and a decimal comma, without a decimal of zero: "8", "8,5", "9,1".
+std::string percent(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    std::string result = text;
+    if (result.ends_with(".0")) {
+        result.resize(result.size() - 2);
+    }
+    for (char& c : result) {
+        c = c == '.' ? ',' : c;
+    }
+    return result == "-0" ? "0" : result;
+}
+
+// The forecast for the log's mean, in one line on standard error; times in whole minutes, as the
+// log's clock shows them.
+void forecast(const ForecastCollector& collected, double target) {
+    const TimeKind kind = collected.TimeAxisKind();
+    const auto result =
+        ForecastDrying(collected.Times(), collected.Moisture(), collected.Emc(), kind, target);
+    const auto time = [kind](std::int64_t seconds) {
+        if (seconds > std::numeric_limits<std::int64_t>::min() + 60) {
+            seconds -= ((seconds % 60) + 60) % 60;
+        }
+        return FormatTime(seconds, kind);
+    };
+    std::fprintf(stderr, "fmc-convert: %s\n", DescribeForecast(result, percent, time).c_str());
+}
+
 int run(const std::vector<std::string_view>& arguments) {
     Interruption::Install();
     const auto parsed = ParseCommandLine(arguments);
@@ -86,7 +120,16 @@ int run(const std::vector<std::string_view>& arguments) {
                     "\": " + output.Error());
     }
 
-    Converter converter(line.convert, output);
+    // With --target, the rows' times and values are kept for the forecast.
+    ForecastCollector collector;
+    std::optional<Converter> converted;
+    if (line.target) {
+        converted.emplace(line.convert, output, collector);
+        collector.Attach(*converted);
+    } else {
+        converted.emplace(line.convert, output);
+    }
+    Converter& converter = *converted;
     ProgressLine progress(!line.quiet && ProgressLine::StandardErrorIsTerminal(), input.Size());
     std::vector<char> buffer(ReadSize);
     std::uint64_t bytesRead = 0;
@@ -123,6 +166,9 @@ int run(const std::vector<std::string_view>& arguments) {
     const auto& stats = converter.Stats();
     if (!line.quiet || stats.failed != 0 || !stats.recomputedColumns.empty()) {
         summarise(stats);
+    }
+    if (line.target) {
+        forecast(collector, *line.target);
     }
     return stats.failed == 0 ? 0 : 2;
 }

@@ -31,7 +31,7 @@ TEST(CommandLine, Defaults) {
 
 TEST(CommandLine, OptionsAndTheirValues) {
     const auto parsed = parse({"--type", "emc", "--temperature=20,5", "--coefficient", "0.7", "-s",
-                               "tab", "-o", "out.csv", "-q", "log.csv"});
+                               "tab", "-o", "out.csv", "-q", "--target", "8,5", "log.csv"});
     ASSERT_TRUE(parsed.commandLine) << parsed.error;
     const auto& line = *parsed.commandLine;
     EXPECT_EQ(line.input, "log.csv");
@@ -41,6 +41,7 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(line.convert.temperature, 20); // halves to even
     EXPECT_EQ(line.convert.coefficient, 70);
     EXPECT_TRUE(line.quiet);
+    EXPECT_EQ(line.target, 8.5);
 
     const auto more = parse({"--separator=;", "--type=4", "--temperature", "-5",
                              "--coefficient=-1.28", "--output=-", "--", "-"});
@@ -51,6 +52,9 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(more.commandLine->convert.coefficient, -128);
     EXPECT_EQ(more.commandLine->output, "-");
     EXPECT_EQ(more.commandLine->input, "-");
+    EXPECT_FALSE(more.commandLine->target);
+    EXPECT_EQ(parse({"--target=100"}).commandLine->target, 100);
+    EXPECT_EQ(parse({"--target", ".5"}).commandLine->target, 0.5);
 
     EXPECT_TRUE(parse({"--help"}).commandLine->help);
     EXPECT_TRUE(parse({"-h"}).commandLine->help);
@@ -71,6 +75,8 @@ TEST(CommandLine, WrongArgumentsSayWhyInOneLine) {
         {{"--output"}, "opciji --output nedostaje vrednost"},
         {{"--output="}, "opciji --output nedostaje ime datoteke"},
         {{"--type"}, "opciji --type nedostaje vrednost"},
+        {{"--target", "8 %"}, "cilj mora biti vlaga u % veća od 0 i najviše 100, a ne \"8 %\""},
+        {{"--target=100.01"}, "cilj mora biti vlaga u % veća od 0 i najviše 100, a ne \"100.01\""},
         {{"--type", "5"}, "tip može biti EMC, 1, 2, 3 ili 4, a ne \"5\""},
         {{"--separator", "|"}, "razdvajač može biti , ; ili tab, a ne \"|\""},
         {{"--temperature", "warm"}, "temperatura mora biti broj (°C), a ne \"warm\""},

@@ -169,7 +169,7 @@ std::string hours(std::int64_t seconds, const KilnRun& run) {
 
 } // namespace
 
-TEST(DryingForecast, DISABLED_MadeUpRunsPredictedWithinTheirBand) {
+TEST(DryingForecast, MadeUpRunsPredictedWithinTheirBand) {
     struct Case {
         const char* name;
         KilnRun run;
@@ -197,6 +197,9 @@ TEST(DryingForecast, DISABLED_MadeUpRunsPredictedWithinTheirBand) {
              r.schedule = {{0, 12}, {24, 9}, {48, 6}};
              r.hours = 72;
              r.every = 1.0 / 3;
+         })},
+        {"a step of the schedule an hour before the last row", run([](KilnRun& r) {
+             r.schedule = {{0, 9}, {59, 6}};
          })},
         {"gaps and empty rows", run([](KilnRun& r) {
              r.gaps = {{20, 30}, {45, 50}};
@@ -316,4 +319,192 @@ TEST(DryingForecast, DescribedInOneLine) {
     forecast.reason = "premalo redova";
     EXPECT_EQ(DescribeForecast(forecast, number, time),
               "cilj 8,5 %: nema predviđanja: premalo redova");
+}
+
+TEST(DryingForecast, BandHoldsTheTrueTimeInMostRuns) {
+    // 200 runs of one wood probe, each with its own rate, start, EMC, noise and spacing of rows.
+    // The band held the true time in 179 of these runs (90 %) with a median width of 12 % of the
+    // time left; fewer than 80 % would be a band too narrow for its noise. It must not be a
+    // decoration either: its median width stays below half the time left.
+    constexpr int Runs = 200;
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    int held = 0, close = 0;
+    std::vector<double> widths;
+    for (int seed = 0; seed < Runs; ++seed) {
+        KilnRun run;
+        const double rate = 0.015 + 0.05 * uniform(random);
+        const double emc = 4 + 3 * uniform(random);
+        run.probes = {{24 + 6 * uniform(random), rate}};
+        run.schedule = {{0, emc}};
+        run.target = emc + 2 + 2 * uniform(random);
+        run.noise = 0.2 + 0.3 * uniform(random);
+        run.every = uniform(random) < 0.5 ? 0.25 : 1;
+        // Logged until between a quarter and three quarters of the way (in time) to the target.
+        const double total = std::log((run.probes[0].start - emc) / (run.target - emc)) / rate;
+        run.hours = std::max(12.0, total * (0.25 + 0.5 * uniform(random)));
+        const Log log = makeLog(run, static_cast<unsigned>(seed));
+        const double truth = March1 + trueHour(run) * Hour;
+        const auto result = forecast(run, log);
+        if (result.outcome != Outcome::Predicted) {
+            ADD_FAILURE() << "run " << seed << ": " << result.reason;
+            continue;
+        }
+        held += result.earliest <= truth && truth <= result.latest ? 1 : 0;
+        const double left = truth - (March1 + run.hours * Hour);
+        close += std::fabs(static_cast<double>(result.at) - truth) <= 0.15 * left ? 1 : 0;
+        widths.push_back(static_cast<double>(result.latest - result.earliest) / left);
+    }
+    std::nth_element(widths.begin(), widths.begin() + Runs / 2, widths.end());
+    EXPECT_GE(held, Runs * 80 / 100);
+    EXPECT_GE(close, Runs * 80 / 100);
+    EXPECT_LT(widths[Runs / 2], 0.5);
+}
+
+TEST(DryingForecast, OutcomesAndRefusals) {
+    const auto made = [](auto change) {
+        KilnRun run;
+        change(run);
+        return run;
+    };
+    const KilnRun steady;
+    const Log log = makeLog(steady, 1);
+    const auto withoutEmc = [](Log log) {
+        log.emc.clear();
+        return log;
+    };
+    const auto elapsed = [](Log log) {
+        for (double& time : log.times) {
+            time -= March1;
+        }
+        return log;
+    };
+    // Reached at the first row at or below the target, though a later one reads above it; a row
+    // without a time does not count.
+    const Log reached = {{0, NoValue, 3600, 7200, 10800}, {12, 7, 8, 8.3f, 7.9f}, {6, 6, 6, 6, 6}};
+    const Log fewRows = {{0, 3600, 7200, 10800, 14400}, {20, 19, 18, 17, 16}, {6, 6, 6, 6, 6}};
+    Log short20;
+    for (int i = 0; i < 20; ++i) {
+        short20.times.push_back(i * 180);
+        short20.moisture.push_back(static_cast<float>(20 - 0.1 * i));
+        short20.emc.push_back(6);
+    }
+    struct Case {
+        const char* name;
+        Log log;
+        TimeKind kind;
+        double target;
+        Outcome outcome;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a log without times", log, TimeKind::None, 8, Outcome::None, "zapis nema vremena"},
+        {"times counted from the start", elapsed(log), TimeKind::Elapsed, 8, Outcome::Predicted,
+         ""},
+        {"times of day", elapsed(log), TimeKind::TimeOfDay, 8, Outcome::Predicted, ""},
+        {"reached", reached, TimeKind::Absolute, 8, Outcome::Reached, ""},
+        {"air's EMC not below the target",
+         makeLog(made([](KilnRun& r) {
+                     r.schedule = {{0, 9.1}};
+                 }),
+                 1),
+         TimeKind::Absolute, 8, Outcome::Unreachable, ""},
+        {"moisture steady",
+         makeLog(made([](KilnRun& r) {
+                     r.probes = {{15, 0}};
+                 }),
+                 1),
+         TimeKind::Absolute, 8, Outcome::None, "vlaga ne opada"},
+        {"moisture rising (wetted wood)",
+         makeLog(made([](KilnRun& r) {
+                     r.probes = {{12, -0.005}};
+                 }),
+                 1),
+         TimeKind::Absolute, 8, Outcome::None, "vlaga ne opada"},
+        {"too few rows", fewRows, TimeKind::Absolute, 8, Outcome::None, "premalo redova"},
+        {"too short a time", short20, TimeKind::Absolute, 8, Outcome::None, "prekratko vreme"},
+        {"above fibre saturation",
+         makeLog(made([](KilnRun& r) {
+                     r.probes = {{45, 0.03}};
+                     r.hours = 10;
+                 }),
+                 1),
+         TimeKind::Absolute, 8, Outcome::None, "vlaga je iznad tačke zasićenja vlakana (30 %)"},
+        {"beyond the horizon",
+         makeLog(made([](KilnRun& r) {
+                     r.probes = {{20, 0.001}};
+                     r.noise = 0.05;
+                 }),
+                 1),
+         TimeKind::Absolute, 8, Outcome::None, "predviđanje je dalje od 60 dana"},
+        {"no EMC, estimated from the curve", withoutEmc(log), TimeKind::Absolute, 8,
+         Outcome::Predicted, ""},
+        {"no EMC, estimated not below the target", withoutEmc(log), TimeKind::Absolute, 5,
+         Outcome::Unreachable, ""},
+        {"no EMC, a curve too straight to tell",
+         withoutEmc(makeLog(made([](KilnRun& r) {
+                                r.probes = {{20, 0.004}};
+                                r.hours = 24;
+                            }),
+                            1)),
+         TimeKind::Absolute, 8, Outcome::None,
+         "nema ravnotežne vlage, a kriva je premalo zakrivljena da bi se procenila"},
+        {"no wood probe", Log{log.times, {}, log.emc}, TimeKind::Absolute, 8, Outcome::None,
+         "zapis nema vlage drveta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result =
+            ForecastDrying(c.log.times, c.log.moisture, c.log.emc, c.kind, c.target);
+        EXPECT_EQ(result.outcome, c.outcome) << result.reason;
+        EXPECT_EQ(result.reason, c.reason);
+    }
+
+    const auto reachedResult =
+        ForecastDrying(reached.times, reached.moisture, reached.emc, TimeKind::Absolute, 8);
+    EXPECT_EQ(reachedResult.reachedAt, 3600);
+    const auto unreachable = makeLog(made([](KilnRun& r) { r.schedule = {{0, 9.1}}; }), 1);
+    EXPECT_NEAR(ForecastDrying(unreachable.times, unreachable.moisture, unreachable.emc,
+                               TimeKind::Absolute, 8)
+                    .emc,
+                9.1, 0.05);
+
+    // The same run with its EMC and without: the same time within 15 %, the EMC estimated near
+    // the kiln's, and a wider band for what the curve had to tell besides.
+    const double truth = March1 + trueHour(steady) * Hour;
+    const double left = truth - (March1 + steady.hours * Hour);
+    const auto known = forecast(steady, log);
+    const Log bare = withoutEmc(log);
+    const auto guessed = forecast(steady, bare);
+    ASSERT_EQ(guessed.outcome, Outcome::Predicted);
+    EXPECT_TRUE(guessed.emcEstimated);
+    EXPECT_NEAR(guessed.emc, 6, 1);
+    EXPECT_NEAR(static_cast<double>(guessed.at), truth, 0.15 * left);
+    EXPECT_LE(static_cast<double>(guessed.earliest), truth);
+    EXPECT_GE(static_cast<double>(guessed.latest), truth);
+    EXPECT_GT(guessed.latest - guessed.earliest, known.latest - known.earliest);
+
+    // The times on another scale: the same forecast, shifted.
+    const Log shifted = elapsed(log);
+    const auto fromStart =
+        ForecastDrying(shifted.times, shifted.moisture, shifted.emc, TimeKind::Elapsed, 8);
+    EXPECT_EQ(fromStart.at + static_cast<std::int64_t>(March1), known.at);
+}
+
+TEST(DryingForecast, AnyInputIsSafe) {
+    // Times and values at the ends of their types: an answer, never undefined behaviour.
+    constexpr double Huge = 1e300;
+    constexpr float Infinite = std::numeric_limits<float>::infinity();
+    const std::vector<double> times = {0, Huge, -Huge, 3600, 7200, 10800, 14400, 18000, NAN};
+    const std::vector<float> moisture = {20, 19, Infinite, -Infinite, 18, NoValue, 17, 16, 15};
+    for (const double target : {8.0, 0.0, -1.0, Huge, static_cast<double>(NAN)}) {
+        for (const auto kind : {TimeKind::Absolute, TimeKind::Elapsed}) {
+            const auto result = ForecastDrying(times, moisture, {}, kind, target);
+            EXPECT_TRUE(result.outcome == Outcome::None || result.outcome == Outcome::Reached);
+        }
+    }
+    const std::vector<double> far = {1e18, 1e18 + 3600};
+    EXPECT_EQ(ForecastDrying(far, std::vector<float>{5, 4}, {}, TimeKind::Absolute, 8).outcome,
+              Outcome::Reached);
+    EXPECT_EQ(ForecastDrying({}, {}, {}, TimeKind::Absolute, 8).reason, "zapis nema vlage drveta");
 }

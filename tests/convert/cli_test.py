@@ -11,9 +11,12 @@ Run as root, the tests of output targets run the program as the unprivileged use
 one more group), as a user would meet it: root may write any file and give files away.
 """
 
+import datetime
 import grp
+import math
 import os
 import pwd
+import re
 import signal
 import stat
 import subprocess
@@ -331,6 +334,120 @@ class CommandLineTest(unittest.TestCase):
         lines = result.stdout.decode().splitlines()
         self.assertEqual(len(lines), rows + 1)
         self.assertEqual(lines[12345 + 1].split(",")[0], str(1000 + 12345 % 9000))
+
+    def drying_log(self, hours=36, every=0.5, start=20.0, rate=0.04):
+        """A made-up kiln run with a time column, one wood probe and the air: the wood's moisture
+        follows the law of drying towards the air's EMC (60 °C, 40 %: 6,3 %). Each row's
+        resistance is the one whose converted moisture is nearest the law's, found by converting
+        a sweep of resistances first."""
+        sweep = [int(300 * 10 ** (i / 200)) for i in range(0, 1000)]
+        converted = run(["--quiet"], "Otpor;Temp;Tip\n" +
+                        "".join(f"{r}k;60;2\n" for r in sweep)).stdout.decode()
+        moisture = [float(line.split(";")[3].replace(",", "."))
+                    for line in converted.splitlines()[1:]]
+        emc = 6.3
+        rows = ["Vreme;Otpor;Temp;Tip;T vazduha;RH"]
+        for n in range(int(hours / every) + 1):
+            hour = n * every
+            wanted = emc + (start - emc) * math.exp(-rate * hour)
+            resistance = min(zip(sweep, moisture), key=lambda p: abs(p[1] - wanted))[0]
+            minutes = int(round(hour * 60))
+            rows.append(f"2024-03-01 {minutes // 60:02d}:{minutes % 60:02d};{resistance}k;60;2;60;40"
+                        if minutes < 24 * 60 else
+                        f"2024-03-02 {minutes // 60 - 24:02d}:{minutes % 60:02d};{resistance}k;60;2;"
+                        "60;40")
+        return "\n".join(rows) + "\n"
+
+    def test_target_forecast_after_the_summary(self):
+        # The line is the last on standard error, after the summary (under --quiet alone); the
+        # output and the exit status are those of a run without --target.
+        log = self.drying_log()
+        plain = run([], log)
+        self.assertEqual(plain.returncode, 0, plain.stderr)
+        summary = plain.stderr.decode()
+        for target in ("8", "8,0", "8.0"):
+            with self.subTest(target=target):
+                result = run(["--target", target], log)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stdout, plain.stdout)
+                lines = result.stderr.decode().splitlines()
+                self.assertEqual(lines[0] + "\n", summary)
+                self.assertEqual(len(lines), 2, lines)
+                found = re.fullmatch(r"fmc-convert: cilj 8 %: predviđeno (2024-03-0\d \d\d:\d\d) "
+                                     r"\(od (2024-03-0\d \d\d:\d\d) do (2024-03-0\d \d\d:\d\d)\)",
+                                     lines[1])
+                self.assertTrue(found, lines[1])
+                # The law's own time: 36 h logged, then ln((9,55 - 6,3)/(8 - 6,3))/0,04 = 16,2 h.
+                at, earliest, latest = (datetime.datetime.strptime(t, "%Y-%m-%d %H:%M")
+                                        for t in found.groups())
+                end = datetime.datetime(2024, 3, 2, 12, 0)
+                truth = 36 + math.log((20 - 6.3) * math.exp(-0.04 * 36) / 1.7) / 0.04
+                left = (truth - 36) * 3600
+                self.assertLessEqual(abs((at - end).total_seconds() - left), 0.15 * left)
+                self.assertLessEqual(earliest, at)
+                self.assertLessEqual(at, latest)
+        quiet = run(["--quiet", "--target=8,5"], log)
+        self.assertEqual(quiet.returncode, 0)
+        self.assertEqual(quiet.stdout, plain.stdout)
+        self.assertTrue(quiet.stderr.decode().startswith("fmc-convert: cilj 8,5 %: predviđeno "),
+                        quiet.stderr)
+        self.assertEqual(quiet.stderr.count(b"\n"), 1)
+
+    def test_target_reached_unreachable_or_refused(self):
+        drying = self.drying_log()
+        # The first row at or below 12 %: the value has hundredths that the column, with one
+        # decimal, does not show, so a row that reads "12,0" may lie just above.
+        written = [(line.split(";")[0], float(line.split(";")[6].replace(",", ".")))
+                   for line in run([], drying).stdout.decode().splitlines()[1:]]
+        at_12 = next(time for time, value in written if value <= 12)
+        below_12 = next(time for time, value in written if value < 12)
+        no_times = "Otpor;Temp;Tip\n" + "".join(f"{1000 + 500 * i}k;60;2\n" for i in range(10))
+        cases = [
+            # log, target, exit status, the line
+            (drying, "12", 0, {"cilj 12 %: dostignut " + at_12, "cilj 12 %: dostignut " + below_12}),
+            (drying, "5", 0,
+             "cilj 5 %: nije dostižan: ravnotežna vlaga vazduha 6,3 % nije ispod cilja"),
+            (self.drying_log(hours=1.5, every=0.1), "8", 0,
+             "cilj 8 %: nema predviđanja: prekratko vreme"),
+            (self.drying_log(hours=2), "8", 0, "cilj 8 %: nema predviđanja: premalo redova"),
+            (no_times, "8", 0, "cilj 8 %: nema predviđanja: zapis nema vremena"),
+            # Times of day; the second row's 3,5 % is below the target. Failed rows: exit 2.
+            (LOG, "8", 0, "cilj 8 %: dostignut 07:00"),
+            (BROKEN, "8", 2, "cilj 8 %: dostignut 07:00"),
+        ]
+        for log, target, status, line in cases:
+            with self.subTest(target=target, line=line):
+                plain = run([], log)
+                result = run(["--target", target], log)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertEqual(plain.returncode, status)
+                self.assertEqual(result.stdout, plain.stdout)
+                lines = line if isinstance(line, set) else {line}
+                self.assertIn(result.stderr.decode(),
+                              {plain.stderr.decode() + "fmc-convert: " + one + "\n" for one in lines})
+
+    def test_target_to_a_file_leaves_the_file_as_without(self):
+        log = self.write("log.csv", self.drying_log())
+        first = run(["-o", self.path("plain.csv"), log])
+        second = run(["-q", "--target", "8", "-o", self.path("target.csv"), log])
+        self.assertEqual(first.returncode, 0, first.stderr)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        with open(self.path("plain.csv"), "rb") as a, open(self.path("target.csv"), "rb") as b:
+            self.assertEqual(a.read(), b.read())
+
+    def test_wrong_target_is_refused(self):
+        for target in ("abc", "0", "0,0", "-5", "100,5", "1e1", "8,5,1", "", " 8", "nan", "inf"):
+            with self.subTest(target=target):
+                result = run(["--target", target], LOG)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(result.stderr.decode(),
+                                 "fmc-convert: cilj mora biti vlaga u % veća od 0 i najviše 100, "
+                                 f"a ne \"{target}\" (fmc-convert --help)\n")
+        result = run(["--target"], LOG)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode(),
+                         "fmc-convert: opciji --target nedostaje vrednost (fmc-convert --help)\n")
 
 
 def feed(pipe, data):

@@ -1,0 +1,67 @@
+#include "ForecastCollector.h"
+
+#include "HeaderColumns.h"
+
+#include <limits>
+
+namespace fmc::convert {
+
+namespace {
+
+constexpr float NoValue = std::numeric_limits<float>::quiet_NaN();
+
+// As the log window keeps a value (LogCollector): a float, or beyond a float's range an infinity
+// of its sign.
+float toFloat(double value) {
+    constexpr double Largest = std::numeric_limits<float>::max();
+    if (value > Largest) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value < -Largest) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
+
+} // namespace
+
+void ForecastCollector::layOut() {
+    laidOut_ = true;
+    if (converter_ == nullptr) {
+        return;
+    }
+    const HeaderColumns& header = converter_->Header();
+    for (std::size_t p = 0; p < header.Probes().size(); ++p) {
+        if (header.Probes()[p].emc) {
+            hasEmc_ = true;
+        } else {
+            onlyWoodProbe_ = woodProbes_ == 0 ? p : onlyWoodProbe_;
+            ++woodProbes_;
+        }
+    }
+    using Role = HeaderColumns::Role;
+    hasEmc_ = hasEmc_ || (header.Column(Role::AirTemperature) &&
+                          (header.Column(Role::Humidity) || header.Column(Role::WetBulb)));
+}
+
+void ForecastCollector::Row(const RowValues& values) {
+    if (!laidOut_) {
+        layOut();
+    }
+    const auto seconds = timeLine_.Add(values.time);
+    times_.push_back(seconds ? static_cast<double>(*seconds)
+                             : std::numeric_limits<double>::quiet_NaN());
+    if (woodProbes_ >= 2) {
+        moisture_.push_back(values.mean ? toFloat(*values.mean) : NoValue);
+    } else if (woodProbes_ == 1) {
+        const bool has =
+            onlyWoodProbe_ < values.probes.size() && values.probes[onlyWoodProbe_].has_value();
+        moisture_.push_back(has ? toFloat(static_cast<double>(*values.probes[onlyWoodProbe_]) / 100)
+                                : NoValue);
+    }
+    if (hasEmc_) {
+        emc_.push_back(values.emc ? toFloat(*values.emc) : NoValue);
+    }
+}
+
+} // namespace fmc::convert
