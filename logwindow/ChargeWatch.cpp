@@ -54,8 +54,8 @@ void ChargeWatch::setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
     update();
 }
 
-void ChargeWatch::setGrownLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
-                              std::vector<std::size_t> logRowOfChartRow) {
+void ChargeWatch::logChanged(std::shared_ptr<const fmc::convert::ConvertedLog> log,
+                             std::vector<std::size_t> logRowOfChartRow) {
     log_ = std::move(log);
     logRowOfChartRow_ = std::move(logRowOfChartRow);
     showProbeSilences();

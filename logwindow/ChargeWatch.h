@@ -45,11 +45,11 @@ public:
     void setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
                 std::vector<std::size_t> logRowOfChartRow, double target,
                 fmc::convert::CountingMoisture which);
-    // The same log grown by rows written since (a log being followed): the forecast and the
-    // silences follow it; what was said already (a reach, a silence since the same reading) is
-    // not said again.
-    void setGrownLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
-                     std::vector<std::size_t> logRowOfChartRow);
+    // The log shown, changed: grown by rows written since (a log being followed) or converted
+    // again with other options. The forecast and the silences follow it; what was said already
+    // (a reach, a silence since the same reading) is not said again.
+    void logChanged(std::shared_ptr<const fmc::convert::ConvertedLog> log,
+                    std::vector<std::size_t> logRowOfChartRow);
     // The target or the moisture that counts changed: the forecast and what shows it follow.
     void setTarget(double target, fmc::convert::CountingMoisture which);
 

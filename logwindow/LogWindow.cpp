@@ -239,6 +239,7 @@ void LogWindow::openFile(const QString& path) {
         return;
     }
     loading_ = path;
+    reconverting_ = false;
     setBusy(true);
     showSummary(QString("Čitam %1...").arg(info.fileName()));
     loader_->load(path, options_->options());
@@ -247,6 +248,7 @@ void LogWindow::openFile(const QString& path) {
 void LogWindow::reload() {
     if (!file_.isEmpty()) {
         openFile(file_);
+        reconverting_ = true;
     }
 }
 
@@ -328,7 +330,12 @@ void LogWindow::showLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
                                         "rednom broju."));
     axisNote_->setVisible(!byTime);
     chart_->setAccessibleDescription(chart_->summaryText());
-    watch_->setLog(log_, logRowOfChartRow_, options_->target(), options_->countingMoisture());
+    if (reconverting_) {
+        watch_->logChanged(log_, logRowOfChartRow_);
+    } else {
+        watch_->setLog(log_, logRowOfChartRow_, options_->target(), options_->countingMoisture());
+    }
+    reconverting_ = false;
 
     showSummary(summaryText());
     for (QAction* action : savingActions_) {

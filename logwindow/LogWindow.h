@@ -114,6 +114,8 @@ private:
     QPushButton* cancel_;
     QString file_;    // the file shown
     QString loading_; // the file being read
+    // The file being read is the one shown, converted again with the bar's new options: not news.
+    bool reconverting_ = false;
     std::shared_ptr<const fmc::convert::ConvertedLog> log_;
     // The chart shows the rows that have a time; its rows and the log's, both ways. Both empty
     // when they are the same rows (every row has a time, or the rows are shown by number).

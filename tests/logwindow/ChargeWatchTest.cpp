@@ -308,6 +308,12 @@ private slots:
         window.optionsBar()->targetBox()->setValue(8.0);
         QCOMPARE(attention.size(), 2);
         QVERIFY(!messages->hasMessage(ChargeWatch::ReachedKey));
+        // Converted again with another type (its rows have their own): the same reach, not news.
+        QSignalSpy shown(&window, &LogWindow::logShown);
+        window.optionsBar()->typeBox()->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 60000));
+        QCOMPARE(attention.size(), 2);
+        QVERIFY(!messages->hasMessage(ChargeWatch::ReachedKey));
 
         // Read anew, the log says it again.
         QVERIFY(openAndWait(window, path));
