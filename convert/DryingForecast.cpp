@@ -19,7 +19,7 @@ constexpr double FibreSaturation = 30;
 // row's weight falls by e every day of its age.
 constexpr double WindowHours = 48;
 constexpr double RecencyHours = 24;
-// The band also holds the forecast of the last day's rows alone.
+// The band also holds the band of the last day's rows fitted alone.
 constexpr double RecentHours = 24;
 // The EMC the wood dries towards from the last row on: the median of the last few readings of
 // the last hours, so that one reading's noise does not decide, and a step of the schedule counts
@@ -41,7 +41,9 @@ constexpr double MostRate = 5;
 // times stay far from the ends of their integers.
 constexpr double HorizonHours = 60 * 24;
 // The band: where the fit's curve, plus or minus this many of its standard deviations, meets
-// the target (a two-sided 90 % band for each time).
+// the target. Nominally 95 % for each time; the sandwich's variance runs somewhat low with the
+// few rows that recent weights leave, and in made-up runs the band held the true time in nine
+// runs of ten. A rate within this many of its deviations of 0 is no sign of drying.
 constexpr double BandWidth = 1.96;
 // Tukey's biweight: a reading this many robust standard deviations off the curve has no weight.
 constexpr double BiweightLimit = 4.685;
@@ -680,11 +682,6 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
         if (kept) {
             if (!points.empty()) {
                 points.back().emc = emcCount > 0 ? emcSum / static_cast<double>(emcCount) : NoValue;
-                const double firstHours =
-                    points.front().hours; // the first row kept starts the curve
-                for (auto& point : points) {
-                    point.hours -= firstHours;
-                }
             }
             emcSum = 0;
             emcCount = 0;
@@ -703,6 +700,10 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
         }
     }
     points.back().emc = emcCount > 0 ? emcSum / static_cast<double>(emcCount) : NoValue;
+    const double firstHours = points.front().hours; // the first row kept starts the curve
+    for (auto& point : points) {
+        point.hours -= firstHours;
+    }
     if (!estimated) {
         // Rows before the window's first EMC take that one.
         double next = lastEmc;

@@ -69,6 +69,9 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
 //   "cilj 8 %: dostignut 2024-03-05 10:20"
 //   "cilj 8 %: nije dostižan: ravnotežna vlaga vazduha 9,1 % nije ispod cilja"
 //   "cilj 8 %: nema predviđanja: <reason>"
+// With an EMC estimated from the curve (emcEstimated) the first ends
+// ", uz procenjenu ravnotežnu vlagu 6,2 %", and the third reads
+// "nije dostižan: procenjena ravnotežna vlaga 9,1 % nije ispod cilja".
 // `number` writes a percentage (the caller's decimal mark and decimals: "8", "8,0"), `time` a
 // time of the log's axis.
 std::string DescribeForecast(const DryingForecast& forecast,

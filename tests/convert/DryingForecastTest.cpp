@@ -201,6 +201,8 @@ TEST(DryingForecast, MadeUpRunsPredictedWithinTheirBand) {
         {"a step of the schedule an hour before the last row", run([](KilnRun& r) {
              r.schedule = {{0, 9}, {59, 6}};
          })},
+        {"a row every 42 seconds, thinned for the fit",
+         run([](KilnRun& r) { r.every = 0.7 / 60; })},
         {"gaps and empty rows", run([](KilnRun& r) {
              r.gaps = {{20, 30}, {45, 50}};
              r.emptyShare = 0.05;
