@@ -1,5 +1,6 @@
 #include "MessageBar.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,6 +103,9 @@ void MessageBar::showMessage(const QString& key, const QString& text, Kind kind)
     lines_.push_back(line);
     dress(lines_.back(), text, kind);
     setVisible(true);
+    // A screen reader says a new line at once, as it says an alert, wherever the user is.
+    QAccessibleEvent alert(lines_.back().frame, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     emit linesChanged();
 }
 
