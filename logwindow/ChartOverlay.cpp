@@ -5,7 +5,6 @@
 #include "PolylinePieces.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
 #include <QPolygonF>
 
@@ -134,28 +133,34 @@ void ChartOverlay::paint(QPainter& painter, const Geometry& geometry, const QPal
 
     // The forecast: from the last row used to the target, along the law's curve where the numbers
     // give one (the wood above the target, the target above the EMC), else straight.
-    if (continuation && target && continuation->at > continuation->fromTime) {
+    // Drawn only as far as the view reaches: a prediction far off stays a coordinate the
+    // rasteriser can take.
+    if (continuation && target && continuation->at > continuation->fromTime &&
+        continuation->fromTime < geometry.end) {
         const Continuation& way = *continuation;
         const double duration = way.at - way.fromTime;
+        const double shown = std::min(way.at, geometry.end) - way.fromTime;
         const double above = way.fromMoisture - way.emc;
         const double left = *target - way.emc;
         const bool lawful = above > left && left > 0;
         const double rate = lawful ? std::log(above / left) / duration : 0;
         QPolygonF curve;
         for (int i = 0; i <= ContinuationPoints; ++i) {
-            const double t = duration * i / ContinuationPoints;
+            const double t = shown * i / ContinuationPoints;
             const double moisture =
                 lawful ? way.emc + above * std::exp(-rate * t)
                        : way.fromMoisture + (*target - way.fromMoisture) * t / duration;
             curve.append(QPointF(geometry.x(way.fromTime + t), geometry.y(moisture)));
         }
-        QPen pen(text, ContinuationWidth, Qt::DotLine, Qt::RoundCap);
-        painter.setPen(pen);
+        painter.setPen(QPen(text, ContinuationWidth, Qt::DotLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(curve);
-        painter.setPen(QPen(text, 1.5));
-        painter.setBrush(palette.color(QPalette::Base));
-        painter.drawEllipse(curve.back(), 3.5, 3.5);
+        if (way.at <= geometry.end) {
+            // The predicted point itself.
+            painter.setPen(QPen(text, 1.5));
+            painter.setBrush(palette.color(QPalette::Base));
+            painter.drawEllipse(curve.back(), 3.5, 3.5);
+        }
     }
 
     // The markers: small triangles standing on the time axis.

@@ -35,7 +35,7 @@ public:
         double latest = 0;
         double emc = 0; // the moisture the wood dries towards
     };
-    // A point of the time axis to mark, and what happened there (for the accessible text).
+    // A point of the time axis to mark, and what happened there (the warning's text).
     struct Marker {
         double time = 0;
         QString what;
@@ -49,7 +49,6 @@ public:
         std::function<double(double)> x;
         std::function<double(double)> y;
         double lineHeight = 0;
-        double ascent = 0;
         int columns = 1; // device pixel columns of the plot, for a long curve
     };
 

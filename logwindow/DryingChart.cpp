@@ -737,7 +737,6 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
         geometry.x = [&layout](double time) { return layout.x(time); };
         geometry.y = [&layout](double moisture) { return layout.y(layout.moisture, moisture); };
         geometry.lineHeight = layout.lineHeight;
-        geometry.ascent = layout.ascent;
         geometry.columns = lines.columns;
         overlay_.paint(painter, geometry, colours, data_.times);
     }

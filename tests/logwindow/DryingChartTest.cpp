@@ -208,6 +208,7 @@ private slots:
     void seriesColoursReadOnLightAndDark();
     void drawsTheTargetTheForecastAndTheMarkers_data();
     void drawsTheTargetTheForecastAndTheMarkers();
+    void aForecastFarOffWidensTheViewOnlySoFar();
     void linesAreTwiceAsWideAtTwiceTheScale();
     void missingValuesBreakTheLine_data();
     void missingValuesBreakTheLine();
@@ -397,6 +398,31 @@ void DryingChartTest::drawsTheTargetTheForecastAndTheMarkers() {
             40);
     QVERIFY(distance(pixelAt(image, chart->xOfTime(Start + 20 * Hour), bottom - 2), marker.rgb()) >
             100);
+}
+
+void DryingChartTest::aForecastFarOffWidensTheViewOnlySoFar() {
+    QVERIFY(chart->setData(flatRun()));
+    ChartOverlay overlay;
+    overlay.target = 8.0;
+    // A century on, the wood drying at a crawl.
+    const double century = 100 * 365.25 * 24 * Hour;
+    overlay.continuation = ChartOverlay::Continuation{
+        Start + 48 * Hour, 20.0, Start + century, Start + century / 2, Start + 2 * century, 5.0};
+    chart->setOverlay(overlay);
+    // Twice the run's 48 hours beyond it, and no further: the run stays readable.
+    QCOMPARE(chart->visibleEnd(), Start + 3 * 48 * Hour);
+    // Drawn as far as the view reaches: the dotted way leaves the plot high above the target.
+    const QImage image = chart->toImage(chart->size());
+    const double x = chart->plotRect().right() - 3;
+    double darkest = 1;
+    for (double y = chart->plotRect().top(); y < chart->yOfMoisture(8) - 4; ++y) {
+        darkest = std::max(darkest, contrast(QColor(pixelAt(image, x, y)),
+                                             DryingChart::bandColour(chart->palette())));
+    }
+    QVERIFY2(darkest >= 3.0, qPrintable(QString::number(darkest)));
+    // Turned off, the view is the run's again.
+    chart->setOverlay({});
+    QCOMPARE(chart->visibleEnd(), Start + 48 * Hour);
 }
 
 void DryingChartTest::seriesColoursReadOnLightAndDark() {
