@@ -60,6 +60,9 @@ OptionsBar::OptionsBar(QWidget* parent) : QWidget(parent) {
     target_->setRange(LogSettings::LowestTarget, LogSettings::HighestTarget);
     target_->setValue(LogSettings::DefaultTarget);
     target_->setSuffix(" %");
+    // Taken when typed in whole (Enter, or the focus leaving): a target passed on the way while
+    // typing ("7" of "7,5") is not announced as reached.
+    target_->setKeyboardTracking(false);
     target_->setAccessibleName("Cilj [%]");
     target_->setToolTip("Vlaga drveta na kojoj je sušenje gotovo");
     auto* targetLabel = new QLabel("&Cilj", this);

@@ -315,9 +315,21 @@ private slots:
         QCOMPARE(attention.size(), 2);
         QVERIFY(!messages->hasMessage(ChargeWatch::ReachedKey));
 
+        // A target typed in counts once it is whole: "7,5" passes no "7" on the way.
+        QDoubleSpinBox* box = window.optionsBar()->targetBox();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, box->locale().toString(7.5, 'f', 1));
+        QCOMPARE(attention.size(), 2);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->value(), 7.5);
+        QCOMPARE(attention.size(), 3);
+        QCOMPARE(messages->text(ChargeWatch::ReachedKey),
+                 decimal("Cilj 7,5 % je dostignut 2024-03-01 05:00 (prosek)."));
+
         // Read anew, the log says it again.
         QVERIFY(openAndWait(window, path));
-        QCOMPARE(attention.size(), 3);
+        QCOMPARE(attention.size(), 4);
         QVERIFY(messages->hasMessage(ChargeWatch::ReachedKey));
     }
 
