@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,9 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir folder;
+    // The window's settings (the recent logs among them) in the folder, not the user's.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     std::vector<Log> logs;
     logs.push_back({"/rows:1000", 1000, 1, nullptr});
     logs.push_back({"/rows:1000000", 1000000, 1, nullptr});

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,6 +30,11 @@ int main(int argc, char* argv[]) {
     const auto elapsed = [&clock] { return static_cast<double>(clock.nsecsElapsed()) / 1e6; };
 
     LogApplication app(argc, argv);
+    // The window's settings read and written as the program does, but in a folder of the probe's
+    // own: the logs it opens are no user's recent ones.
+    const QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     LogWindow window;
     window.show();
     const double shown = elapsed();

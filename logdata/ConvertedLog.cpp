@@ -452,11 +452,13 @@ std::string ConvertedLog::nameSeries(const HeaderColumns& header) {
     };
     const auto& probes = header.Probes();
     std::vector<std::string> names;
+    probeColumns_.assign(series_.size(), std::string());
     for (const auto& series : series_) {
         switch (series.kind) {
         case SeriesKind::Probe:
         case SeriesKind::Wafer: {
             const auto& probe = probes[names.size()];
+            probeColumns_[names.size()] = probe.name;
             std::string name = translated(MoistureColumnName);
             if (probes.size() > 1 && !probe.label.empty()) {
                 name += ' ' + probe.label;
@@ -552,6 +554,11 @@ bool ConvertedLog::RowFailed(std::size_t row) const {
 
 const LogSeries* ConvertedLog::WoodSeries() const {
     return woodSeries_ ? &series_[*woodSeries_] : nullptr;
+}
+
+const std::string& ConvertedLog::ProbeColumn(std::size_t series) const {
+    static const std::string none;
+    return series < probeColumns_.size() ? probeColumns_[series] : none;
 }
 
 ConvertedLog::Summary ConvertedLog::Summarise() const {

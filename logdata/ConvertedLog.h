@@ -107,6 +107,10 @@ public:
     const std::vector<LogSeries>& Series() const { return series_; }
     // The curve of the wood's moisture: the mean, else the one wood probe; none with no wood probe.
     const LogSeries* WoodSeries() const;
+    // For the curve of a probe or of the wafer (by its place in Series()): the name of its
+    // resistance column as the log writes it, without the unit ("Otpor 3", "R2"); empty for the
+    // other curves.
+    const std::string& ProbeColumn(std::size_t series) const;
 
     struct Summary {
         std::optional<std::int64_t> start, end; // the first and the last row's time
@@ -195,6 +199,7 @@ private:
     TimeKind timeKind_ = TimeKind::None;
     std::vector<double> times_;
     std::vector<LogSeries> series_;
+    std::vector<std::string> probeColumns_; // one per curve
     std::optional<std::size_t> woodSeries_;
 
     // What Summarise would otherwise look for through all rows (indexRows).

@@ -30,6 +30,8 @@ public:
     // The chart's row of a log's row (-1: it has no time), and the log's row of a chart's row.
     int chartRowOfLogRow(std::size_t row) const;
     std::size_t logRowOfChartRow(std::size_t chartRow) const;
+    // The log's row of each chart row; empty where they are the same rows.
+    const std::vector<std::size_t>& logRowsOfChart() const { return logRowOfChartRow_; }
 
 private:
     ChartData data() const;

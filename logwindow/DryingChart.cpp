@@ -3,6 +3,7 @@
 #include "AxisTicks.h"
 #include "ColumnSpans.h"
 #include "NumberText.h"
+#include "PolylinePieces.h"
 #include "ReliableBand.h"
 
 #include <QAccessible>
@@ -54,8 +55,6 @@ constexpr double KeyPan = 0.1;
 constexpr double MaxColumns = 16384;
 // A drag narrower than this, in device-independent pixels, is a click.
 constexpr double MinimumDragWidth = 3;
-// A curve is stroked in pieces of this many segments (drawPolylineInPieces).
-constexpr qsizetype PieceSegments = 8;
 
 // Spacing of the layout, in device-independent pixels.
 constexpr double Pad = 6;
@@ -150,34 +149,6 @@ double deviceScale(const QPainter& painter) {
 double snapped(double at, double width, double scale) {
     const double deviceWidth = std::max(1.0, std::round(width * scale));
     return (std::round(at * scale - deviceWidth / 2) + deviceWidth / 2) / scale;
-}
-
-// Strokes `line` with `pen` as drawPolyline would, in pieces of PieceSegments segments. QPainter
-// strokes a line of a pen wider than a pixel into one outline and fills that; Qt's rasterizer fills
-// an outline in bands of scanlines, going over the whole outline for each band, and a larger
-// outline needs more bands, so the time grows faster than the line. A curve of up to a point per
-// pixel column (and on a printed page, a long log's curve of up to four) has thousands of points:
-// whole, it took several times as long to stroke as in pieces (bench/README.md). Each piece reaches
-// one segment into the next, so that the join between them is drawn as in one line (that segment's
-// antialiased edge is drawn twice, a shade darker); a dashed piece starts its pattern where the
-// line has got to.
-void drawPolylineInPieces(QPainter& painter, const QPen& pen, const QPolygonF& line) {
-    const bool dashed = pen.style() != Qt::SolidLine;
-    QPen piecePen = pen;
-    double length = 0; // along the line, to the first point of the piece
-    for (qsizetype first = 0; first + 1 < line.size(); first += PieceSegments) {
-        const qsizetype last = std::min(first + PieceSegments + 1, line.size() - 1);
-        if (dashed) {
-            // The pattern and its offset count in pen widths.
-            piecePen.setDashOffset(pen.dashOffset() + length / pen.widthF());
-            painter.setPen(piecePen);
-        }
-        painter.drawPolyline(line.constData() + first, static_cast<int>(last - first + 1));
-        for (qsizetype i = first + 1; i <= std::min(first + PieceSegments, last); ++i) {
-            length += QLineF(line[i - 1], line[i]).length();
-        }
-    }
-    painter.setPen(pen);
 }
 
 // Whether the painter fills device pixels that a curve can be drawn into column by column: an
@@ -381,6 +352,8 @@ void DryingChart::takeRunExtent() {
         runBegin_ = times.front();
         runEnd_ = times.back();
     }
+    dataRunEnd_ = runEnd_;
+    runEnd_ = overlay_.runEnd(runBegin_, dataRunEnd_);
 }
 
 void DryingChart::takeValueRange(std::size_t from) {
@@ -416,7 +389,7 @@ bool DryingChart::appendRows(ChartData data) {
     }
     // The end of the run in view: the whole run, or a span that reaches its end.
     const bool wholeRun = begin_ <= runBegin_ && end_ >= runEnd_;
-    const bool atEnd = end_ >= runEnd_;
+    const bool atEnd = end_ >= dataRunEnd_; // the last row in view (the forecast beyond it or not)
     const double span = end_ - begin_;
     // A span that ends before the last row stays as it was drawn: the rows after it are not in
     // it, nor is the row its line goes on to. (The rows before are read from the new data: the
@@ -446,6 +419,20 @@ bool DryingChart::appendRows(ChartData data) {
         emit visibleRangeChanged(begin_, end_);
     }
     return true;
+}
+
+void DryingChart::setOverlay(ChartOverlay overlay) {
+    const bool wholeRun = begin_ == runBegin_ && end_ == runEnd_;
+    overlay_ = std::move(overlay);
+    runEnd_ = overlay_.runEnd(runBegin_, dataRunEnd_);
+    if (wholeRun) {
+        begin_ = runBegin_;
+        end_ = runEnd_;
+        emit visibleRangeChanged(begin_, end_);
+    } else {
+        setRange(begin_, end_); // kept inside the run as it is now
+    }
+    update();
 }
 
 void DryingChart::setVisibleRange(double begin, double end) {
@@ -788,7 +775,7 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
                 painter.drawEllipse(line.front(), radius, radius);
                 painter.restore();
             } else if (line.size() > 1) {
-                drawPolylineInPieces(painter, pen, line);
+                DrawPolylineInPieces(painter, pen, line);
             }
             line.clear();
         };
@@ -801,6 +788,19 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
         flush();
     }
     painter.restore();
+
+    // The target, the forecast and the markers, over the curves.
+    if (!overlay_.empty()) {
+        ChartOverlay::Geometry geometry;
+        geometry.plot = plot;
+        geometry.begin = layout.begin;
+        geometry.end = layout.end;
+        geometry.x = [&layout](double time) { return layout.x(time); };
+        geometry.y = [&layout](double moisture) { return layout.y(layout.moisture, moisture); };
+        geometry.lineHeight = layout.lineHeight;
+        geometry.columns = lines.columns;
+        overlay_.paint(painter, geometry, colours, data_.times);
+    }
 
     // The marked row.
     if (selectedRow_ >= 0 && static_cast<std::size_t>(selectedRow_) < data_.times.size()) {

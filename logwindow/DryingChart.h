@@ -19,6 +19,7 @@
 // window to take the keyboard there. Screen readers meet the chart as a chart, with the run in
 // words as its description.
 
+#include "ChartOverlay.h"
 #include "ChartSeries.h"
 #include "ColumnSpans.h"
 #include "MinMaxColumns.h"
@@ -48,6 +49,12 @@ public:
     // added times that are not finite or that decrease, and other series. The data shown before
     // is not read: its lists may have moved (a log that grows).
     bool appendRows(ChartData data);
+
+    // What is drawn over the curves for a charge being watched (the target, the forecast, the
+    // markers); kept over new data until replaced. A forecast's predicted time widens the whole
+    // run's view (shown anew if it was shown).
+    void setOverlay(ChartOverlay overlay);
+    const ChartOverlay& overlay() const { return overlay_; }
 
     // The time span that the plot shows, in the data's seconds.
     double visibleBegin() const { return begin_; }
@@ -163,6 +170,8 @@ private:
     void takeValueRange(std::size_t from);
 
     ChartData data_;
+    ChartOverlay overlay_;
+    double dataRunEnd_ = 3600; // the run's end by the data alone, before the overlay widens it
     double runBegin_ = 0;
     double runEnd_ = 3600;
     double begin_ = 0;

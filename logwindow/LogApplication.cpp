@@ -1,5 +1,6 @@
 #include "LogApplication.h"
 
+#include "LogSettings.h"
 #include "ProgramIcon.h"
 #include "RegionalNumberFormat.h"
 #include "SessionBus.h"
@@ -20,7 +21,9 @@ int& beforeQt(int& argc) {
 } // namespace
 
 LogApplication::LogApplication(int& argc, char** argv) : QApplication(beforeQt(argc), argv) {
-    setApplicationName(QStringLiteral("fmc-log"));
+    // The names the window's settings are kept under.
+    setOrganizationName(LogSettings::Organization);
+    setApplicationName(LogSettings::Application);
     setApplicationDisplayName(QString::fromUtf8("Zapis sušenja"));
     setDesktopFileName(QStringLiteral("rs.veldo.fmc.log"));
     setWindowIcon(ProgramIcon());

@@ -1,17 +1,24 @@
 #include "LogWindow.h"
 
 #include "AccessibleInterfaces.h"
+#include "ChargeWatch.h"
 #include "DryingChart.h"
 #include "LogFollower.h"
 #include "LogLoader.h"
+#include "LogSettings.h"
 #include "LogTableModel.h"
 #include "LogTime.h"
+#include "MessageBar.h"
 #include "NumberText.h"
 #include "OptionsBar.h"
 #include "ReportWriter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -20,6 +27,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -51,19 +59,27 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     InstallAccessibleInterfaces();
     setObjectName("ZapisSusenja");
     setAcceptDrops(true);
-    resize(960, 720);
+    settings_ = std::make_unique<LogSettings>();
+    // Where the user left it last, else a size of its own.
+    if (!restoreGeometry(settings_->windowGeometry())) {
+        resize(960, 720);
+    }
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     options_ = new OptionsBar(central);
+    options_->setTarget(settings_->target());
+    options_->setCountingMoisture(settings_->countingMoisture());
     layout->addWidget(options_);
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     auto* chartArea = new QWidget(splitter);
     auto* chartLayout = new QVBoxLayout(chartArea);
     chartLayout->setContentsMargins(0, 0, 0, 0);
+    messages_ = new MessageBar(chartArea);
+    chartLayout->addWidget(messages_);
     chart_ = new DryingChart(chartArea);
     chart_->setObjectName("grafikon");
     axisNote_ = new QLabel(chartArea);
@@ -103,9 +119,10 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     summary_->setFocusPolicy(Qt::StrongFocus);
     chartLayout->addWidget(summary_);
-    // Tab goes as the eye does: the bar, the chart, the summary under it, the rows (made before
-    // the summary).
-    setTabOrder(chart_, summary_);
+    // Tab goes as the eye does: the bar, the messages, the chart, the summary under it, the rows
+    // (the rows are made before the summary, the messages' buttons as they come).
+    orderTabs();
+    connect(messages_, &MessageBar::linesChanged, this, &LogWindow::orderTabs);
     progress_ = new QProgressBar(this);
     progress_->setAccessibleName("Čitanje zapisa");
     progress_->setMaximumWidth(220);
@@ -139,12 +156,12 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     connect(follower_, &LogFollower::loggerSilent, this, [this](qint64 sinceSeconds) {
         const QDateTime last = follower_->lastRowAt();
         const bool today = last.date() == QDate::currentDate();
-        notify(QString("Zapisivač ne piše od %1 — možda je stao ili je nestalo struje.")
-                   .arg(last.toString(today ? "HH:mm" : "d.M. HH:mm")));
+        showLoggerSilent(QString("Zapisivač ne piše od %1 — možda je stao ili je nestalo struje.")
+                             .arg(last.toString(today ? "HH:mm" : "d.M. HH:mm")));
         emit loggerSilent(sinceSeconds);
     });
     connect(follower_, &LogFollower::loggerWriting, this, [this] {
-        clearNotice();
+        clearLoggerSilent();
         emit loggerWriting();
     });
     connect(follower_, &LogFollower::looked, this, &LogWindow::updateFollowStatus);
@@ -167,6 +184,9 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     });
     connect(cancel_, &QPushButton::clicked, loader_, &LogLoader::cancel);
     connect(options_, &OptionsBar::optionsChanged, this, &LogWindow::reload);
+    watch_ = new ChargeWatch(chart_, messages_, this);
+    connect(watch_, &ChargeWatch::targetReached, this, &LogWindow::targetReached);
+    connect(options_, &OptionsBar::targetChanged, this, &LogWindow::targetChosen);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &LogWindow::tableRowChosen);
     connect(chart_, &DryingChart::rowChosen, this, &LogWindow::chartRowChosen);
@@ -187,6 +207,11 @@ void LogWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu("&Datoteka");
     QAction* open = file->addAction("&Otvori...", this, &LogWindow::chooseAndOpen);
     open->setShortcut(QKeySequence::Open);
+    recentMenu_ = file->addMenu("&Nedavni zapisi");
+    recentMenu_->setObjectName("nedavniZapisi");
+    // Filled as it opens: the files' existence as it is then.
+    connect(recentMenu_, &QMenu::aboutToShow, this, &LogWindow::fillRecentMenu);
+    fillRecentMenu();
     file->addSeparator();
     QAction* saveConverted =
         file->addAction("&Sačuvaj pretvoreni zapis...", this, &LogWindow::chooseAndSaveConverted);
@@ -208,7 +233,7 @@ void LogWindow::buildMenus() {
     all->setShortcut(Qt::CTRL | Qt::Key_0);
     followAction_ = view->addAction("&Prati");
     followAction_->setCheckable(true);
-    followAction_->setChecked(true);
+    followAction_->setChecked(settings_->follow()); // on unless the user turned it off
     followAction_->setToolTip("Prikazuje redove koje zapisivač dopisuje dok piše zapis");
     connect(followAction_, &QAction::toggled, this, &LogWindow::setFollowing);
 }
@@ -240,6 +265,7 @@ void LogWindow::openFile(const QString& path) {
         return;
     }
     loading_ = path;
+    reconverting_ = false;
     setBusy(true);
     showSummary(QString("Čitam %1...").arg(info.fileName()));
     loader_->load(path, options_->options(),
@@ -250,6 +276,7 @@ void LogWindow::openFile(const QString& path) {
 void LogWindow::reload() {
     if (!file_.isEmpty()) {
         openFile(file_);
+        reconverting_ = true;
     }
 }
 
@@ -264,6 +291,13 @@ void LogWindow::showLog(std::shared_ptr<fmc::convert::ConvertedLog> log, const Q
     // The columns as wide as the rows in view need (a view measures only those).
     table_->resizeColumnsToContents();
     showChart();
+    if (reconverting_) {
+        watch_->logChanged(log_, chartRows_.logRowsOfChart());
+    } else {
+        watch_->setLog(log_, chartRows_.logRowsOfChart(), options_->target(),
+                       options_->countingMoisture());
+    }
+    reconverting_ = false;
 
     showSummary(summaryText());
     for (QAction* action : savingActions_) {
@@ -282,6 +316,8 @@ void LogWindow::showLog(std::shared_ptr<fmc::convert::ConvertedLog> log, const Q
         clearNotice();
     }
     updateFollowStatus();
+    settings_->addRecentLog(path);
+    fillRecentMenu();
     emit logShown(path);
 }
 
@@ -318,10 +354,14 @@ QString LogWindow::summaryText() const {
                      .arg(oneDecimal(*summary.dryingRatePerDay));
     }
     parts << QString("redova: %1, nije pretvoreno: %2").arg(summary.rows).arg(summary.failed);
+    if (const QString forecast = watch_->forecastText(); !forecast.isEmpty()) {
+        parts << forecast;
+    }
     return parts.join(" · ");
 }
 
 void LogWindow::setFollowing(bool on) {
+    settings_->setFollow(on);
     if (on) {
         // A log read whole is read again, open.
         if (!file_.isEmpty() && !followed_) {
@@ -359,6 +399,7 @@ void LogWindow::showAppended(const fmc::convert::ConvertedLog::Appended& appende
             showChart();
         }
     }
+    watch_->logChanged(log_, chartRows_.logRowsOfChart());
     showSummary(summaryText());
     updateFollowStatus();
     if (appended.rows > 0 || appended.rowsChanged) {
@@ -376,13 +417,11 @@ void LogWindow::readAnew(const QString& notice) {
 }
 
 void LogWindow::notify(const QString& text) {
-    notice_ = text;
-    statusBar()->showMessage(text);
+    watch_->showNote(text);
 }
 
 void LogWindow::clearNotice() {
-    notice_.clear();
-    statusBar()->clearMessage();
+    messages_->removeMessage(ChargeWatch::NoteKey);
 }
 
 QString LogWindow::followStatus() const {
@@ -459,12 +498,74 @@ void LogWindow::chartRowChosen(int chartRow) {
 }
 
 void LogWindow::chooseAndOpen() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, "Otvori zapis sušenja", QFileInfo(file_).absolutePath(),
-                                     "Zapisi (*.csv *.txt *.tsv);;Sve datoteke (*)");
+    // The shown log's folder, else the one opened from last time.
+    const QString folder =
+        file_.isEmpty() ? settings_->lastFolder() : QFileInfo(file_).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(
+        this, "Otvori zapis sušenja", folder, "Zapisi (*.csv *.txt *.tsv);;Sve datoteke (*)");
     if (!path.isEmpty()) {
+        settings_->setLastFolder(QFileInfo(path).absolutePath());
         openFile(path);
     }
+}
+
+void LogWindow::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList recent = settings_->recentLogs();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString& path = recent[i];
+        // Numbered for the keyboard; the whole path, as logs of several charges share a name.
+        QAction* action = recentMenu_->addAction(
+            QString("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path).replace("&", "&&")),
+            this, [this, path] { openFile(path); });
+        // A file since moved or deleted stays in the list, but cannot be chosen.
+        if (!QFileInfo(path).isFile()) {
+            action->setEnabled(false);
+            action->setText(action->text() + " (ne postoji)");
+        }
+    }
+    recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+void LogWindow::targetChosen() {
+    settings_->setTarget(options_->target());
+    settings_->setCountingMoisture(options_->countingMoisture());
+    watch_->setTarget(options_->target(), options_->countingMoisture());
+    if (log_ && loading_.isEmpty()) {
+        showSummary(summaryText());
+    }
+}
+
+void LogWindow::targetReached() {
+    // The taskbar entry flashes (on Windows and on desktops that have it) until the window is
+    // looked at.
+    QApplication::alert(this);
+    emit attentionRequested();
+}
+
+void LogWindow::showLoggerSilent(const QString& text) {
+    watch_->showLoggerSilent(text);
+}
+
+void LogWindow::clearLoggerSilent() {
+    watch_->clearLoggerSilent();
+}
+
+void LogWindow::showNote(const QString& text) {
+    watch_->showNote(text);
+}
+
+void LogWindow::orderTabs() {
+    QList<QWidget*> chain;
+    chain << options_->countingBox() << messages_->closeButtons() << chart_ << summary_ << table_;
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+void LogWindow::closeEvent(QCloseEvent* event) {
+    settings_->setWindowGeometry(saveGeometry());
+    QMainWindow::closeEvent(event);
 }
 
 QString LogWindow::suggestedName(const QString& suffix) const {
@@ -536,7 +637,7 @@ bool LogWindow::saveReport(const QString& path) {
         return false;
     }
     QByteArray bytes = ReportWriter::Pdf(*chart_, QFileInfo(file_).fileName(), summaryText(),
-                                         options_->describe());
+                                         options_->describe(), watch_->warnings());
     return writeFile(path, bytes);
 }
 

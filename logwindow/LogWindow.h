@@ -2,9 +2,12 @@
 // "Zapis sušenja": the window of a kiln log. It opens a log (File > Open, a file dropped on it,
 // the command line), converts it as fmc-convert does with the options of the bar above the chart,
 // and shows the drying curve, the rows and a summary of the run; it saves the converted log, the
-// chart as a picture and a one-page report. It writes nothing unless the user saves. While a
-// kiln's logger writes the log, the window follows it (View > Prati, LogFollower): the rows
-// appended are added to the table, the chart and the summary as they come.
+// chart as a picture and a one-page report. While a kiln's logger writes the log, the window
+// follows it (Prikaz > Prati, LogFollower): the rows appended are added to the table, the chart
+// and the summary as they come. It watches the charge too (ChargeWatch): the target and its
+// forecast, a probe or the logger gone silent, each in the message bar above the chart. Besides
+// what the user saves it writes only its settings (LogSettings): the target, the recent logs, its
+// place, following on or off.
 
 #include "ChartRows.h"
 #include "ConvertedLog.h"
@@ -15,12 +18,16 @@
 #include <memory>
 #include <vector>
 
+class ChargeWatch;
 class DryingChart;
 class LogFollower;
 class LogLoader;
+class LogSettings;
+class MessageBar;
 class LogTableModel;
 class OptionsBar;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -52,8 +59,20 @@ public:
     QAction* followAction() const { return followAction_; }
     // What the status bar says of following ("Prati · poslednji red pre 3 min", "Ne prati").
     QString followStatus() const;
+    MessageBar* messageBar() const { return messages_; }
+    ChargeWatch* chargeWatch() const { return watch_; }
+    LogSettings& settings() const { return *settings_; }
+    QMenu* recentMenu() const { return recentMenu_; }
     // The summary of the run as the status line shows it.
     QString summaryText() const;
+
+public slots:
+    // The logger has written nothing for a while: `text` in the message bar, a mark on the time
+    // axis at the last row; cleared when it writes again.
+    void showLoggerSilent(const QString& text);
+    void clearLoggerSilent();
+    // A plain note about the log in the message bar ("read anew", ...).
+    void showNote(const QString& text);
 
 signals:
     // A log was shown, or could not be read (for the tests: a load ends in one or the other).
@@ -64,10 +83,13 @@ signals:
     // The logger has written nothing for three times its usual interval; it writes again.
     void loggerSilent(qint64 sinceSeconds);
     void loggerWriting();
+    // The window asked for the user's attention (its taskbar entry flashes): the target reached.
+    void attentionRequested();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
@@ -96,8 +118,16 @@ private:
     bool writeFile(const QString& path, const QByteArray& bytes);
     // The message that a file was not saved, and why; what was there before stays.
     void warnNotSaved(const QString& path, const QString& reason);
+    void targetChosen();
+    void targetReached();
+    void fillRecentMenu();
+    void orderTabs();
 
+    std::unique_ptr<LogSettings> settings_;
     OptionsBar* options_;
+    MessageBar* messages_;
+    ChargeWatch* watch_;
+    QMenu* recentMenu_ = nullptr;
     DryingChart* chart_;
     QLabel* axisNote_;
     QTableView* table_;
@@ -108,6 +138,8 @@ private:
     QPushButton* cancel_;
     QString file_;    // the file shown
     QString loading_; // the file being read
+    // The file being read is the one shown, converted again with the bar's new options: not news.
+    bool reconverting_ = false;
     std::shared_ptr<const fmc::convert::ConvertedLog> log_;
     std::shared_ptr<fmc::convert::ConvertedLog> followed_; // the same log, while it is open
     // The chart shows the rows that have a time; its rows and the log's, both ways.
@@ -115,7 +147,6 @@ private:
     LogFollower* follower_;
     QAction* followAction_ = nullptr;
     QLabel* followStatus_;
-    QString notice_;        // the window's message shown
     QString pendingNotice_; // said once the log read anew is shown
     bool readingAnew_ = false;
     QList<QAction*> savingActions_;

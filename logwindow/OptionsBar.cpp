@@ -1,5 +1,7 @@
 #include "OptionsBar.h"
 
+#include "LogSettings.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -51,10 +53,36 @@ OptionsBar::OptionsBar(QWidget* parent) : QWidget(parent) {
     auto* coefficientLabel = new QLabel("&Koef", this);
     coefficientLabel->setBuddy(coefficient_);
 
-    // A character of room beyond the widest text ("po tipu", "-20 °C"): the styles' inner margins
-    // differ, and a text that only just fits is scrolled partly out of view.
-    for (QAbstractSpinBox* box : {static_cast<QAbstractSpinBox*>(temperature_),
-                                  static_cast<QAbstractSpinBox*>(coefficient_)}) {
+    target_ = new QDoubleSpinBox(this);
+    target_->setObjectName("cilj");
+    target_->setDecimals(1);
+    target_->setSingleStep(0.5);
+    target_->setRange(LogSettings::LowestTarget, LogSettings::HighestTarget);
+    target_->setValue(LogSettings::DefaultTarget);
+    target_->setSuffix(" %");
+    // Taken when typed in whole (Enter, or the focus leaving): a target passed on the way while
+    // typing ("7" of "7,5") is not announced as reached.
+    target_->setKeyboardTracking(false);
+    target_->setAccessibleName("Cilj [%]");
+    target_->setToolTip("Vlaga drveta na kojoj je sušenje gotovo");
+    auto* targetLabel = new QLabel("&Cilj", this);
+    targetLabel->setBuddy(target_);
+
+    counting_ = new QComboBox(this);
+    counting_->setObjectName("vlagaZaCilj");
+    // In the order of CountingMoisture.
+    counting_->addItems({"prosek", "najvlažnija sonda"});
+    counting_->setAccessibleName("Vlaga za cilj");
+    counting_->setToolTip("Vlaga koja se poredi sa ciljem: prosek sondi, ili najvlažnija sonda "
+                          "(najvlažnije daske odlučuju kad je šarža gotova)");
+    auto* countingLabel = new QLabel("&Vlaga", this);
+    countingLabel->setBuddy(counting_);
+
+    // A character of room beyond the widest text ("po tipu", "-20 °C", "30,0 %"): the styles'
+    // inner margins differ, and a text that only just fits is scrolled partly out of view.
+    for (QAbstractSpinBox* box :
+         {static_cast<QAbstractSpinBox*>(temperature_),
+          static_cast<QAbstractSpinBox*>(coefficient_), static_cast<QAbstractSpinBox*>(target_)}) {
         box->setMinimumWidth(box->sizeHint().width() + box->fontMetrics().horizontalAdvance('0'));
     }
 
@@ -66,11 +94,36 @@ OptionsBar::OptionsBar(QWidget* parent) : QWidget(parent) {
     layout->addSpacing(12);
     layout->addWidget(coefficientLabel);
     layout->addWidget(coefficient_);
+    layout->addSpacing(24);
+    layout->addWidget(targetLabel);
+    layout->addWidget(target_);
+    layout->addSpacing(12);
+    layout->addWidget(countingLabel);
+    layout->addWidget(counting_);
     layout->addStretch(1);
 
     connect(type_, &QComboBox::currentIndexChanged, this, &OptionsBar::optionsChanged);
     connect(temperature_, &QSpinBox::valueChanged, this, &OptionsBar::optionsChanged);
     connect(coefficient_, &QDoubleSpinBox::valueChanged, this, &OptionsBar::optionsChanged);
+    connect(target_, &QDoubleSpinBox::valueChanged, this, &OptionsBar::targetChanged);
+    connect(counting_, &QComboBox::currentIndexChanged, this, &OptionsBar::targetChanged);
+}
+
+double OptionsBar::target() const {
+    return target_->value();
+}
+
+void OptionsBar::setTarget(double percent) {
+    target_->setValue(percent);
+}
+
+fmc::convert::CountingMoisture OptionsBar::countingMoisture() const {
+    return counting_->currentIndex() == 1 ? fmc::convert::CountingMoisture::Wettest
+                                          : fmc::convert::CountingMoisture::Mean;
+}
+
+void OptionsBar::setCountingMoisture(fmc::convert::CountingMoisture which) {
+    counting_->setCurrentIndex(which == fmc::convert::CountingMoisture::Wettest ? 1 : 0);
 }
 
 fmc::convert::ConvertOptions OptionsBar::options() const {

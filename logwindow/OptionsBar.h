@@ -3,8 +3,11 @@
 // give them: the calibration type (EMC or a wood group), the wood temperature and the
 // temperature coefficient. They start at the calculator's values: wood group 3, 0 °C, and the
 // coefficient the type itself takes ("po tipu": 0.65 for EMC, 0.00 for the wood groups).
+// Beside them the target of the charge ("Cilj", percent) and the moisture that counts for it (the
+// probes' mean or the wettest probe), which change what the window predicts and not the log.
 
 #include "Converter.h"
+#include "DryingForecast.h"
 
 #include <QWidget>
 
@@ -26,12 +29,25 @@ public:
     QSpinBox* temperatureBox() const { return temperature_; }
     QDoubleSpinBox* coefficientBox() const { return coefficient_; }
 
+    // The target moisture, percent, and the moisture that counts for it.
+    double target() const;
+    void setTarget(double percent);
+    fmc::convert::CountingMoisture countingMoisture() const;
+    void setCountingMoisture(fmc::convert::CountingMoisture which);
+    QDoubleSpinBox* targetBox() const { return target_; }
+    QComboBox* countingBox() const { return counting_; }
+
 signals:
-    // Any of the values changed: the log is converted anew with them.
+    // Any of the conversion's values changed: the log is converted anew with them.
     void optionsChanged();
+    // The target or the moisture that counts changed: the log stays as it is, only what is
+    // predicted from it changes.
+    void targetChanged();
 
 private:
     QComboBox* type_;
     QSpinBox* temperature_;
     QDoubleSpinBox* coefficient_;
+    QDoubleSpinBox* target_;
+    QComboBox* counting_;
 };

@@ -11,7 +11,8 @@
 #include <QPdfWriter>
 
 QByteArray ReportWriter::Pdf(const DryingChart& chart, const QString& fileName,
-                             const QString& summary, const QString& options) {
+                             const QString& summary, const QString& options,
+                             const QStringList& warnings) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -48,6 +49,9 @@ QByteArray ReportWriter::Pdf(const DryingChart& chart, const QString& fileName,
         line(title, "Zapis sušenja: " + fileName);
         line(text, summary);
         line(text, "Opcije: " + options);
+        for (const QString& warning : warnings) {
+            line(text, "Upozorenje: " + warning);
+        }
         const qreal footer = 20;
         const QRectF chartArea(0, y + 6, page.width(), page.height() - y - 6 - footer);
         chart.render(painter, chartArea);

@@ -15,29 +15,34 @@ import unittest
 import pyatspi
 
 import xapp
-from screen_reader import AccessibleRun, find, find_all, focused, quiet_pyatspi, showing
+from screen_reader import AccessibleRun, children, find, find_all, focused, quiet_pyatspi, showing
 
 EXECUTABLE = None  # set from the command line
 LOG = None
 
 CAPTION = "kiln-3-probes.csv - Zapis sušenja"
 # The controls in the order Tab goes through them, from the options bar's first (role, name): the
-# bar, the chart, the summary under it, the rows; then round again.
+# bar, the message above the chart (the log has reached the target of 8 %: its close button), the
+# chart, the summary under it, the rows; then round again.
 TAB_ORDER = [
     ("combo box", "Tip"),
     ("spin button", "Temp [°C]"),
     ("spin button", "Koef"),
+    ("spin button", "Cilj [%]"),
+    ("combo box", "Vlaga za cilj"),
+    ("push button", "Zatvori poruku"),
     ("chart", "Kriva sušenja"),
     ("label", "Sažetak"),
     ("table", "Redovi zapisa"),
 ]
-# The menus: name, the letter that opens it with Alt, and its items.
+# The menus: name, the letter that opens it with Alt, and its items (the recent logs a submenu).
 MENUS = [
     (
         "Datoteka",
         "d",
         [
             "Otvori...",
+            "Nedavni zapisi",
             "Sačuvaj pretvoreni zapis...",
             "Sačuvaj grafikon (PNG)...",
             "Sačuvaj izveštaj (PDF)...",
@@ -141,7 +146,12 @@ class LogAccessibilityTest(unittest.TestCase):
         menu_bar = find(window.frame, "menu bar")
         for name, letter, items in MENUS:
             with self.subTest(menu=name):
-                menu = find(find(menu_bar, "menu item", name), "popup menu")
+                # The menu's own popup, not that of a submenu within it.
+                (menu,) = [
+                    child
+                    for child in children(find(menu_bar, "menu item", name))
+                    if child.getRoleName() == "popup menu"
+                ]
 
                 def items_shown():
                     menu.clear_cache()

@@ -1,7 +1,9 @@
 """The log window's real program on a real X server, as "Open with" starts it: the log named on
 the command line is shown (the caption names the file, the chart draws each probe in its colour),
 the window carries the program icon, a close request ends it with exit code 0, and nothing is
-written to the user's home. Optionally saves a picture of the window. Run under its own X server:
+written to the user's home but the program's own settings (on Linux a file in the configuration
+folder naming the log among the recent ones; under Wine the registry of the prefix, outside the
+home). Optionally saves a picture of the window. Run under its own X server:
 
     xvfb-run -a python3 log_program_test.py [--wine WINE] fmc-log LOG [SCREENSHOT.png]
 
@@ -60,7 +62,15 @@ class LogProgramTest(xapp.ScreenTestCase):
             self.assertEqual(app.wait(), 0, app.output())
         finally:
             app.stop()
-        self.assert_sandbox_untouched(sandbox)
+        if ARGS.wine:
+            self.assert_sandbox_untouched(sandbox)
+        else:
+            settings = os.path.join("home", ".config", "VELDO", "fmc-log.conf")
+            with open(os.path.join(sandbox.root, settings), encoding="utf-8") as f:
+                kept = f.read()
+            self.assertIn(os.path.basename(log), kept, "the log is among the recent ones")
+            self.assertIn("geometrija", kept, "the window's place is kept")
+            self.assert_sandbox_untouched(sandbox, written=[settings])
         sandbox.remove()
         if ARGS.screenshot:
             xapp.write_png(ARGS.screenshot, picture)

@@ -245,11 +245,25 @@ class ScreenTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.screen.close()
 
-    def assert_sandbox_untouched(self, sandbox):
+    def assert_sandbox_untouched(self, sandbox, written=()):
         """The runs in the sandbox wrote nothing into its home and working directories: every
-        file and directory as it was when the sandbox was made."""
+        file and directory as it was when the sandbox was made, but for the files `written`
+        (paths within the sandbox, such as a program's own settings) and the folders holding
+        them."""
         self.maxDiff = None
-        self.assertEqual(sandbox.listing(), sandbox.initial, "the run changed its home or working directory")
+        allowed = set()
+        for path in written:
+            while path:
+                allowed.add(path)
+                path = os.path.dirname(path)
+        allowed.add(".")
+
+        def others(listing):
+            return [entry for entry in listing if not written or entry[0] not in allowed]
+
+        self.assertEqual(
+            others(sandbox.listing()), others(sandbox.initial), "the run changed its home or working directory"
+        )
 
 
 class App:

@@ -430,40 +430,47 @@ TEST(ConvertedLog, RowsConvertedAgainReadAsBefore) {
 // The curves: their names and kinds as the converter's columns, their values those of the
 // expected output's columns to its one decimal, NaN where its cell is empty.
 TEST(ConvertedLog, SeriesAgreeWithTheExpectedColumns) {
+    struct Curve {
+        std::string name;
+        SeriesKind kind;
+        std::string column; // a probe's resistance column, as the log names it
+    };
     struct Named {
         const char* input;
-        std::vector<std::pair<std::string, SeriesKind>> series;
+        std::vector<Curve> series;
         const char* wood; // the wood's curve
     };
     const Named names[] = {
         {"kiln-3-probes.csv",
-         {{"vlaga 1", SeriesKind::Probe},
-          {"vlaga 2", SeriesKind::Probe},
-          {"vlaga 3", SeriesKind::Probe},
-          {"vlaga EMC", SeriesKind::Wafer},
-          {"prosek", SeriesKind::Mean},
-          {"ravnotežna vlaga", SeriesKind::Emc},
-          {"gradijent", SeriesKind::Gradient}},
+         {{"vlaga 1", SeriesKind::Probe, "Otpor 1"},
+          {"vlaga 2", SeriesKind::Probe, "Otpor 2"},
+          {"vlaga 3", SeriesKind::Probe, "Otpor 3"},
+          {"vlaga EMC", SeriesKind::Wafer, "Otpor EMC"},
+          {"prosek", SeriesKind::Mean, ""},
+          {"ravnotežna vlaga", SeriesKind::Emc, ""},
+          {"gradijent", SeriesKind::Gradient, ""}},
          "prosek"},
         {"dry-wet-bulb.csv",
-         {{"vlaga 1", SeriesKind::Probe},
-          {"vlaga 2", SeriesKind::Probe},
-          {"prosek", SeriesKind::Mean},
-          {"ravnotežna vlaga", SeriesKind::Emc},
-          {"gradijent", SeriesKind::Gradient}},
+         {{"vlaga 1", SeriesKind::Probe, "R1"},
+          {"vlaga 2", SeriesKind::Probe, "R2"},
+          {"prosek", SeriesKind::Mean, ""},
+          {"ravnotežna vlaga", SeriesKind::Emc, ""},
+          {"gradijent", SeriesKind::Gradient, ""}},
          "prosek"},
-        {"sheet-1251.csv", {{"влага", SeriesKind::Probe}}, "влага"},
-        {"sheet-1250.csv", {{"vlaga", SeriesKind::Probe}}, "vlaga"},
-        {"unicode-text.txt", {{"vlaga", SeriesKind::Probe}}, "vlaga"},
+        {"sheet-1251.csv", {{"влага", SeriesKind::Probe, "Отпор"}}, "влага"},
+        {"sheet-1250.csv", {{"vlaga", SeriesKind::Probe, "Otpor"}}, "vlaga"},
+        {"unicode-text.txt", {{"vlaga", SeriesKind::Probe, "Otpor"}}, "vlaga"},
     };
     for (const auto& named : names) {
         SCOPED_TRACE(named.input);
         const ConvertedLog log = load(readLog(named.input));
         ASSERT_EQ(log.Series().size(), named.series.size());
         for (std::size_t i = 0; i < named.series.size(); ++i) {
-            EXPECT_EQ(log.Series()[i].name, named.series[i].first);
-            EXPECT_EQ(log.Series()[i].kind, named.series[i].second);
+            EXPECT_EQ(log.Series()[i].name, named.series[i].name);
+            EXPECT_EQ(log.Series()[i].kind, named.series[i].kind);
+            EXPECT_EQ(log.ProbeColumn(i), named.series[i].column);
         }
+        EXPECT_EQ(log.ProbeColumn(named.series.size()), "");
         ASSERT_NE(log.WoodSeries(), nullptr);
         EXPECT_EQ(log.WoodSeries()->name, named.wood);
     }

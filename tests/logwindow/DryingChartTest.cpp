@@ -207,6 +207,9 @@ private slots:
     void drawsTheBandAndTheLinesInTheirColours_data();
     void drawsTheBandAndTheLinesInTheirColours();
     void seriesColoursReadOnLightAndDark();
+    void drawsTheTargetTheForecastAndTheMarkers_data();
+    void drawsTheTargetTheForecastAndTheMarkers();
+    void aForecastFarOffWidensTheViewOnlySoFar();
     void linesAreTwiceAsWideAtTwiceTheScale();
     void missingValuesBreakTheLine_data();
     void missingValuesBreakTheLine();
@@ -355,6 +358,110 @@ void DryingChartTest::drawsTheBandAndTheLinesInTheirColours() {
         space += onLine > 0.8 * apart ? 1 : 0;
     }
     QVERIFY2(dash > 15 && space > 5, qPrintable(QString("%1 dash, %2 space").arg(dash).arg(space)));
+}
+
+void DryingChartTest::drawsTheTargetTheForecastAndTheMarkers_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("light") << lightPalette() << 1.0;
+    QTest::newRow("dark") << darkPalette() << 1.0;
+    QTest::newRow("light at 200 %") << lightPalette() << 2.0;
+    QTest::newRow("dark at 200 %") << darkPalette() << 2.0;
+}
+
+void DryingChartTest::drawsTheTargetTheForecastAndTheMarkers() {
+    QFETCH(QPalette, palette);
+    QFETCH(double, scale);
+    chart->setPalette(palette);
+    QVERIFY(chart->setData(flatRun()));
+    // The probe's 20 % at the run's end (48 h) goes towards an EMC of 5 % and reaches the target
+    // of 8 % twelve hours on, somewhere from 8 to 18 hours on; a probe went silent a day in.
+    ChartOverlay overlay;
+    overlay.target = 8.0;
+    overlay.continuation = ChartOverlay::Continuation{
+        Start + 48 * Hour, 20.0, Start + 60 * Hour, Start + 56 * Hour, Start + 66 * Hour, 5.0};
+    overlay.markers.push_back({Start + 24 * Hour, QStringLiteral("Otpor 3")});
+    chart->setOverlay(overlay);
+
+    // The whole run's view reaches past the predicted time.
+    QCOMPARE(chart->visibleBegin(), Start);
+    QVERIFY(chart->visibleEnd() > Start + 60 * Hour);
+    QCOMPARE(chart->runEnd(), chart->visibleEnd());
+    // New data keeps it so.
+    QVERIFY(chart->setData(flatRun()));
+    QVERIFY(chart->visibleEnd() > Start + 60 * Hour);
+
+    const QImage image = chart->toImage(chart->size(), scale);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor band = DryingChart::bandColour(palette);
+    // The darkest or lightest pixel against `background` around a place, as an eye finds a thin
+    // or dotted line there.
+    const auto strongest = [&](double x, double y, const QColor& background) {
+        double best = 1;
+        for (double dx = -4; dx <= 4; dx += 0.5 / scale) {
+            for (double dy = -2; dy <= 2; dy += 0.5 / scale) {
+                best = std::max(best, contrast(QColor(pixelAt(image, x + dx, y + dy)), background));
+            }
+        }
+        return best;
+    };
+
+    // The target's level across the plot, in the band where the meter can tell: it reads on it.
+    const double targetY = chart->yOfMoisture(8);
+    for (const double hours : {3.3, 30.7, 58.1}) {
+        const double x = chart->xOfTime(Start + hours * Hour);
+        QVERIFY2(strongest(x, targetY, band) >= 3.0, qPrintable(QString::number(hours)));
+    }
+    // Not a line everywhere: above it, the plain band.
+    QCOMPARE(QColor(pixelAt(image, chart->xOfTime(Start + 3.3 * Hour), targetY - 12)), band);
+
+    // The dotted way to the target along the law's curve: 6 hours on, 5 + 15 e^(-k 6 h) with
+    // k = ln(15 / 3) / 12 h, that is 5 + 15 / sqrt(5).
+    const double halfWay = 5 + 15 / std::sqrt(5.0);
+    QVERIFY(strongest(chart->xOfTime(Start + 54 * Hour), chart->yOfMoisture(halfWay), band) >= 3);
+    // ...and not the straight line from 20 % to 8 %, which passes at 14 %.
+    QVERIFY(strongest(chart->xOfTime(Start + 54 * Hour), chart->yOfMoisture(14), band) < 1.5);
+
+    // The band of the prediction shaded over the plot, above the meter's band; before it, no
+    // shade.
+    const double high = chart->yOfMoisture(32.3);
+    const QColor shaded(pixelAt(image, chart->xOfTime(Start + 63 * Hour + 23 * Minute), high));
+    QVERIFY(shaded != base && shaded != palette.color(QPalette::Window));
+    QCOMPARE(QColor(pixelAt(image, chart->xOfTime(Start + 52 * Hour + 17 * Minute), high)), base);
+
+    // The marker stands on the time axis at its time, in a colour that reads on the plot.
+    const QColor marker = ChartOverlay::markerColour();
+    QVERIFY(contrast(marker, base) >= 3.0);
+    const double bottom = chart->plotRect().bottom();
+    QVERIFY(distance(pixelAt(image, chart->xOfTime(Start + 24 * Hour), bottom - 2), marker.rgb()) <
+            40);
+    QVERIFY(distance(pixelAt(image, chart->xOfTime(Start + 20 * Hour), bottom - 2), marker.rgb()) >
+            100);
+}
+
+void DryingChartTest::aForecastFarOffWidensTheViewOnlySoFar() {
+    QVERIFY(chart->setData(flatRun()));
+    ChartOverlay overlay;
+    overlay.target = 8.0;
+    // A century on, the wood drying at a crawl.
+    const double century = 100 * 365.25 * 24 * Hour;
+    overlay.continuation = ChartOverlay::Continuation{
+        Start + 48 * Hour, 20.0, Start + century, Start + century / 2, Start + 2 * century, 5.0};
+    chart->setOverlay(overlay);
+    // Twice the run's 48 hours beyond it, and no further: the run stays readable.
+    QCOMPARE(chart->visibleEnd(), Start + 3 * 48 * Hour);
+    // Drawn as far as the view reaches: the dotted way leaves the plot high above the target.
+    const QImage image = chart->toImage(chart->size());
+    const double x = chart->plotRect().right() - 3;
+    double darkest = 1;
+    for (double y = chart->plotRect().top(); y < chart->yOfMoisture(8) - 4; ++y) {
+        darkest = std::max(darkest, contrast(QColor(pixelAt(image, x, y)),
+                                             DryingChart::bandColour(chart->palette())));
+    }
+    QVERIFY2(darkest >= 3.0, qPrintable(QString::number(darkest)));
+    // Turned off, the view is the run's again.
+    chart->setOverlay({});
+    QCOMPARE(chart->visibleEnd(), Start + 48 * Hour);
 }
 
 void DryingChartTest::seriesColoursReadOnLightAndDark() {

@@ -3,9 +3,11 @@
 // cut short, written anew, replaced by a rename, deleted and made again, logs in Windows-1250 and
 // UTF-16, the chart's view and the table's selection and place kept, following turned off with a
 // half-written row, and a logger gone silent.
+#include "ChargeWatch.h"
 #include "DryingChart.h"
 #include "LogFollower.h"
 #include "LogWindow.h"
+#include "MessageBar.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -64,8 +66,11 @@ int tableRows(const LogWindow& window) {
     return window.table()->model()->rowCount();
 }
 
+// The window's note about the followed file, or the logger's silence, in the message bar.
 QString notice(const LogWindow& window) {
-    return window.statusBar()->currentMessage();
+    const MessageBar* bar = window.messageBar();
+    const QString silent = bar->text(ChargeWatch::LoggerSilentKey);
+    return silent.isEmpty() ? bar->text(ChargeWatch::NoteKey) : silent;
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include "LogWindow.h"
 #include "DryingChart.h"
 #include "LogLoader.h"
+#include "LogSettings.h"
+#include "MessageBar.h"
 #include "NumberText.h"
 #include "OptionsBar.h"
+#include "TemporarySettings.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -34,6 +37,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -101,12 +105,19 @@ int columnNamed(const QTableView* table, const QString& name) {
 class LogWindowTest : public QObject {
     Q_OBJECT
 
+    // The window's settings (the target, the recent logs, its place) in a folder of the test's
+    // own, and none left from the test before: each test starts as on a first run.
+    std::unique_ptr<TemporarySettings> settings_;
+
 private slots:
     void initTestCase() {
+        settings_ = std::make_unique<TemporarySettings>();
         // The toolkit's own file dialog, which a test can fill in, also where the platform has
         // one of its own.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     }
+
+    void init() { TemporarySettings::clear(LogSettings::Organization, LogSettings::Application); }
 
     void opensFromTheCommandLineAndShowsTheRun() {
         LogWindow window;
@@ -280,12 +291,15 @@ private slots:
 
         // Tab from the bar's first control: the bar, the chart, the summary under it, the rows,
         // and round again; Shift+Tab back the same way.
-        const std::vector<QWidget*> order = {window.optionsBar()->typeBox(),
-                                             window.optionsBar()->temperatureBox(),
-                                             window.optionsBar()->coefficientBox(),
-                                             chart,
-                                             summary,
-                                             table};
+        std::vector<QWidget*> order = {
+            window.optionsBar()->typeBox(), window.optionsBar()->temperatureBox(),
+            window.optionsBar()->coefficientBox(), window.optionsBar()->targetBox(),
+            window.optionsBar()->countingBox()};
+        // The messages above the chart, each line's close button.
+        for (QWidget* close : window.messageBar()->closeButtons()) {
+            order.push_back(close);
+        }
+        order.insert(order.end(), {chart, summary, table});
         order.front()->setFocus(Qt::TabFocusReason);
         QVERIFY(focusIs(order.front()));
         for (std::size_t i = 1; i <= order.size(); ++i) {

@@ -1,0 +1,207 @@
+#include "ChargeWatch.h"
+
+#include "AxisTicks.h"
+#include "DryingChart.h"
+#include "LogTime.h"
+#include "MessageBar.h"
+#include "NumberText.h"
+#include "ProbeSilence.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A percentage with one decimal and the user's decimal separator, as the summary writes it.
+std::string oneDecimal(double value) {
+    std::string text = QString::number(value, 'f', 1).toStdString();
+    for (char& c : text) {
+        if (c == '.') {
+            c = fmc::GetNumberFormat().decimalSeparator;
+        }
+    }
+    return text;
+}
+
+QString countingName(fmc::convert::CountingMoisture which) {
+    return which == fmc::convert::CountingMoisture::Wettest ? QStringLiteral("najvlažnija sonda")
+                                                            : QStringLiteral("prosek");
+}
+
+} // namespace
+
+const QString ChargeWatch::ReachedKey = QStringLiteral("cilj");
+const QString ChargeWatch::LoggerSilentKey = QStringLiteral("zapisivac");
+const QString ChargeWatch::NoteKey = QStringLiteral("napomena");
+const QString ChargeWatch::ProbeSilentPrefix = QStringLiteral("sonda:");
+
+ChargeWatch::ChargeWatch(DryingChart* chart, MessageBar* messages, QObject* parent)
+    : QObject(parent), chart_(chart), messages_(messages) {}
+
+void ChargeWatch::setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
+                         std::vector<std::size_t> logRowOfChartRow, double target,
+                         fmc::convert::CountingMoisture which) {
+    log_ = std::move(log);
+    logRowOfChartRow_ = std::move(logRowOfChartRow);
+    target_ = target;
+    which_ = which;
+    // Read anew: a reach is news again, and the silences are the new log's.
+    announced_.clear();
+    silencesSaid_.clear();
+    messages_->removeMessage(ReachedKey);
+    messages_->removeMessages(ProbeSilentPrefix);
+    showProbeSilences();
+    update();
+}
+
+void ChargeWatch::logChanged(std::shared_ptr<const fmc::convert::ConvertedLog> log,
+                             std::vector<std::size_t> logRowOfChartRow) {
+    log_ = std::move(log);
+    logRowOfChartRow_ = std::move(logRowOfChartRow);
+    showProbeSilences();
+    update();
+}
+
+void ChargeWatch::setTarget(double target, fmc::convert::CountingMoisture which) {
+    target_ = target;
+    which_ = which;
+    update();
+}
+
+QString ChargeWatch::timeText(std::int64_t seconds) const {
+    return QString::fromStdString(fmc::convert::FormatTime(seconds, log_->TimeAxisKind()));
+}
+
+QString ChargeWatch::axisText(double seconds) const {
+    // As the chart's axis writes a time; where the chart numbers the rows, as the summary does.
+    const fmc::TimeAxis axis = chart_->data().axis;
+    if (axis == fmc::TimeAxis::RowNumber) {
+        return timeText(static_cast<std::int64_t>(seconds));
+    }
+    return QString::fromStdString(fmc::AxisText(axis, seconds));
+}
+
+void ChargeWatch::showProbeSilences() {
+    silentProbes_.clear();
+    silentSince_.clear();
+    QStringList keys;
+    if (log_ && log_->TimeAxisKind() != fmc::convert::TimeKind::None) {
+        for (const auto& silent : fmc::convert::FindSilentProbes(log_->Times(), log_->Series())) {
+            QString probe = QString::fromStdString(log_->ProbeColumn(silent.series));
+            if (probe.isEmpty()) {
+                probe = QString::fromStdString(log_->Series()[silent.series].name);
+            }
+            const auto since = static_cast<double>(silent.lastReading);
+            const QString text = QString("%1 ne daje očitavanja od %2").arg(probe, axisText(since));
+            silentProbes_ << text;
+            silentSince_.push_back(since);
+            const QString key = ProbeSilentPrefix + QString::number(silent.series);
+            keys << key;
+            // Said once: a message the user closed stays closed while the silence goes on.
+            if (silencesSaid_.insert({silent.series, silent.lastReading}).second) {
+                messages_->showMessage(key, text, MessageBar::Kind::Warning);
+            }
+        }
+    }
+    // A probe that reads again is silent no more.
+    for (const QString& key : messages_->keys()) {
+        if (key.startsWith(ProbeSilentPrefix) && !keys.contains(key)) {
+            messages_->removeMessage(key);
+        }
+    }
+}
+
+void ChargeWatch::update() {
+    if (!log_) {
+        return;
+    }
+    const auto& series = log_->Series();
+    const std::vector<float> counting = fmc::convert::CountingCurve(series, which_);
+    const fmc::convert::LogSeries* emc = fmc::convert::EmcCurve(series);
+    const std::span<const float> emcValues =
+        emc != nullptr ? std::span<const float>(emc->values) : std::span<const float>();
+    forecast_ = fmc::convert::ForecastDrying(log_->Times(), counting, emcValues,
+                                             log_->TimeAxisKind(), target_);
+
+    if (forecast_->outcome == fmc::convert::DryingForecast::Outcome::Reached) {
+        const auto reach = std::make_tuple(std::llround(target_ * 10), static_cast<int>(which_),
+                                           forecast_->reachedAt);
+        if (announced_.insert(reach).second) {
+            const QString text = QString("Cilj %1 % je dostignut %2 (%3).")
+                                     .arg(QString::fromStdString(oneDecimal(target_)),
+                                          timeText(forecast_->reachedAt), countingName(which_));
+            messages_->showMessage(ReachedKey, text, MessageBar::Kind::Success);
+            emit targetReached(text);
+        }
+    }
+
+    // The chart: the target, the way to it, the curve that counts where the chart has none of its
+    // own for it, the markers.
+    ChartOverlay overlay;
+    overlay.target = target_;
+    const bool byTime = chart_->data().axis != fmc::TimeAxis::RowNumber;
+    if (byTime && forecast_->outcome == fmc::convert::DryingForecast::Outcome::Predicted) {
+        overlay.continuation = ChartOverlay::Continuation{
+            static_cast<double>(forecast_->lastTime), forecast_->lastMoisture,
+            static_cast<double>(forecast_->at),       static_cast<double>(forecast_->earliest),
+            static_cast<double>(forecast_->latest),   forecast_->emc};
+    }
+    if (which_ == fmc::convert::CountingMoisture::Wettest && !counting.empty()) {
+        if (logRowOfChartRow_.empty()) {
+            overlay.setCountingCurve(counting);
+        } else {
+            std::vector<float> values;
+            values.reserve(logRowOfChartRow_.size());
+            for (const std::size_t row : logRowOfChartRow_) {
+                values.push_back(row < counting.size() ? counting[row]
+                                                       : std::numeric_limits<float>::quiet_NaN());
+            }
+            overlay.setCountingCurve(std::move(values));
+        }
+    }
+    if (byTime) {
+        for (std::size_t i = 0; i < silentSince_.size(); ++i) {
+            overlay.markers.push_back({silentSince_[i], silentProbes_[static_cast<qsizetype>(i)]});
+        }
+    }
+    const auto& times = chart_->data().times;
+    if (!loggerSilent_.isEmpty() && !times.empty()) {
+        overlay.markers.push_back({times.back(), loggerSilent_});
+    }
+    chart_->setOverlay(std::move(overlay));
+}
+
+QString ChargeWatch::forecastText() const {
+    if (!log_ || !forecast_) {
+        return {};
+    }
+    const auto kind = log_->TimeAxisKind();
+    return QString::fromStdString(
+        fmc::convert::DescribeForecast(*forecast_, oneDecimal, [kind](std::int64_t seconds) {
+            return fmc::convert::FormatTime(seconds, kind);
+        }));
+}
+
+QStringList ChargeWatch::warnings() const {
+    QStringList warnings = silentProbes_;
+    if (!loggerSilent_.isEmpty()) {
+        warnings << loggerSilent_;
+    }
+    return warnings;
+}
+
+void ChargeWatch::showLoggerSilent(const QString& text) {
+    loggerSilent_ = text;
+    messages_->showMessage(LoggerSilentKey, text, MessageBar::Kind::Warning);
+    update();
+}
+
+void ChargeWatch::clearLoggerSilent() {
+    loggerSilent_.clear();
+    messages_->removeMessage(LoggerSilentKey);
+    update();
+}
+
+void ChargeWatch::showNote(const QString& text) {
+    messages_->showMessage(NoteKey, text, MessageBar::Kind::Information);
+}
