@@ -36,6 +36,7 @@ ProbeReading::Result ProbeReading::Read(RowCells& cells,
         temperature = *temperature_;
     }
 
+    // The kiln's EMC wafer is read with the type EMC, whatever the row's type.
     std::uint8_t type = 0;
     if (!wafer_) {
         if (rowType.problem != RowProblem::None) {

@@ -42,7 +42,8 @@ void RowNotes::AddBand(std::size_t probe, BandPosition position) {
 }
 
 void RowNotes::WriteTo(std::string& out) const {
-    // A note may quote a range with decimal commas, and a probe's name is the header's.
+    // Several notes are joined by "; ", a note may quote a range with decimal commas, and a probe's
+    // name is the header's: any of them may hold the separator.
     if (note_.find(separator_) == std::string::npos && note_.find('"') == std::string::npos) {
         out.append(note_);
         return;
