@@ -28,20 +28,7 @@ RowNotes::RowNotes(const HeaderColumns& header, char separator) : separator_(sep
     }
 }
 
-void RowNotes::AddBand(std::size_t probe, BandPosition position) {
-    switch (position) {
-    case BandPosition::Below:
-        add(probe, belowBandNote_);
-        break;
-    case BandPosition::Above:
-        add(probe, aboveBandNote_);
-        break;
-    case BandPosition::Inside:
-        break;
-    }
-}
-
-void RowNotes::WriteTo(std::string& out) const {
+void RowNotes::writeNote(std::string& out) const {
     // Several notes are joined by "; ", a note may quote a range with decimal commas, and a probe's
     // name is the header's: any of them may hold the separator.
     if (note_.find(separator_) == std::string::npos && note_.find('"') == std::string::npos) {

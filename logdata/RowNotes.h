@@ -31,14 +31,23 @@ public:
     void AddProblem(std::size_t probe, RowProblem problem) {
         add(probe, problemNotes_[static_cast<std::size_t>(problem)]);
     }
-    // Nothing for a moisture inside the band.
-    void AddBand(std::size_t probe, BandPosition position);
+    // Nothing for a moisture inside the band, as most are: that stays inline.
+    void AddBand(std::size_t probe, BandPosition position) {
+        if (position != BandPosition::Inside) {
+            add(probe, position == BandPosition::Below ? belowBandNote_ : aboveBandNote_);
+        }
+    }
     // The row's note as a field: quoted as CSV quotes a field where it holds the separator or a
-    // quotation mark, so that it stays one field.
-    void WriteTo(std::string& out) const;
+    // quotation mark, so that it stays one field. Most rows have none.
+    void WriteTo(std::string& out) const {
+        if (!note_.empty()) {
+            writeNote(out);
+        }
+    }
 
 private:
     void add(std::size_t probe, std::string_view note);
+    void writeNote(std::string& out) const;
 
     char separator_ = ',';
     std::vector<std::string> probePrefix_; // "Otpor 1: " before a probe's notes (several probes)
