@@ -1,17 +1,12 @@
 #include "Converter.h"
 
-#include "AirEmc.h"
 #include "CellReading.h"
 #include "HeaderSearch.h"
-#include "Moisture.h"
 #include "NumberText.h"
-#include "Psychrometrics.h"
 #include "ReliableBand.h"
 #include "SerbianCyrillic.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdlib>
 
 namespace fmc::convert {
@@ -25,17 +20,6 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Converted bytes are handed to the sink in pieces of about this size.
 constexpr std::size_t FlushSize = 256 * 1024;
-
-// Between the notes of one row.
-constexpr std::string_view NoteJoint = "; ";
-
-constexpr AirCellProblems AirTemperatureCell = {RowProblem::AirTemperatureMissing,
-                                                RowProblem::AirTemperatureNotNumber,
-                                                RowProblem::AirTemperatureAmbiguous};
-constexpr AirCellProblems HumidityCell = {
-    RowProblem::HumidityMissing, RowProblem::HumidityNotNumber, RowProblem::HumidityAmbiguous};
-constexpr AirCellProblems WetBulbCell = {RowProblem::WetBulbMissing, RowProblem::WetBulbNotNumber,
-                                         RowProblem::WetBulbAmbiguous};
 
 // The beginning of a text for a message: printable ASCII and UTF-8, other bytes as "?".
 std::string excerpt(std::string_view text) {
@@ -54,24 +38,6 @@ std::string excerpt(std::string_view text) {
 
 bool onlyBlanksAndLineBreaks(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-// The reason an air value could not be given, as a row's problem.
-RowProblem airProblem(AirFault fault) {
-    switch (fault) {
-    case AirFault::None:
-        return RowProblem::None;
-    case AirFault::NotFinite:
-    case AirFault::TemperatureOutOfRange:
-        return RowProblem::AirTemperatureOutOfRange;
-    case AirFault::HumidityOutOfRange:
-        return RowProblem::HumidityOutOfRange;
-    case AirFault::WetBulbAboveDryBulb:
-        return RowProblem::WetBulbAboveDryBulb;
-    case AirFault::DepressionTooLarge:
-        return RowProblem::WetBulbTooLow;
-    }
-    return RowProblem::AirTemperatureOutOfRange;
 }
 
 // numerator / denominator (denominator > 0) rounded to the nearest integer, halves to even.
@@ -271,8 +237,9 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
         }
         return slot;
     };
+    std::vector<ProbeReading::Slots> probeSlots;
     for (const auto& probe : probes) {
-        ProbeSlots slots;
+        ProbeReading::Slots slots;
         slots.resistance = numberSlot(probe.resistance);
         if (probe.temperature) {
             slots.temperature = numberSlot(*probe.temperature);
@@ -281,7 +248,7 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
                           (several ? " za \"" + probe.name + "\"" : std::string()) +
                           ", a nije data ni opcija --temperature");
         }
-        probeSlots_.push_back(slots);
+        probeSlots.push_back(slots);
         woodProbes_ += probe.emc ? 0 : 1;
     }
     if (const auto column = header_.Column(Role::Type)) {
@@ -290,27 +257,33 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
         return refuse("nema kolone tipa (tip/type), a nije data ni opcija --type");
     }
     if (const auto column = header_.Column(Role::Coefficient)) {
-        coefficientSlot_ = numberSlot(*column);
+        const std::size_t coefficientSlot = numberSlot(*column);
+        for (auto& slots : probeSlots) {
+            slots.coefficient = coefficientSlot;
+        }
+    }
+    for (std::size_t p = 0; p < probes.size(); ++p) {
+        probes_.emplace_back(probes[p], probeSlots[p], options_.temperature, options_.coefficient);
     }
     const auto air = header_.Column(Role::AirTemperature);
     const auto humidity = header_.Column(Role::Humidity);
     const auto wetBulb = header_.Column(Role::WetBulb);
-    airColumn_ = air && (humidity || wetBulb);
-    if (airColumn_) {
-        airSlot_ = numberSlot(*air);
+    if (air && (humidity || wetBulb)) {
+        const std::size_t airSlot = numberSlot(*air);
+        // The humidity as the log gives it comes first.
         if (humidity) {
-            humiditySlot_ = numberSlot(*humidity); // the humidity as the log gives it comes first
+            air_.emplace(airSlot, numberSlot(*humidity), std::nullopt);
         } else {
-            wetBulbSlot_ = numberSlot(*wetBulb);
+            air_.emplace(airSlot, std::nullopt, numberSlot(*wetBulb));
         }
     }
-    for (std::size_t p = 0; p < probes.size() && !airColumn_ && !waferProbe_; ++p) {
+    for (std::size_t p = 0; p < probes.size() && !air_ && !waferProbe_; ++p) {
         if (probes[p].emc) {
             waferProbe_ = p;
         }
     }
     meanColumn_ = woodProbes_ >= 2;
-    gradientColumn_ = woodProbes_ > 0 && (airColumn_ || waferProbe_);
+    gradientColumn_ = woodProbes_ > 0 && (air_ || waferProbe_);
 
     // What is not used, said once.
     const auto named = [&headerFields](std::size_t column) {
@@ -336,23 +309,18 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
     }
 
     // The texts of the added columns and of the notes, in the header's script.
-    for (std::size_t p = 0; p < problemNotes_.size(); ++p) {
-        problemNotes_[p] = translated(ProblemNote(static_cast<RowProblem>(p)));
-    }
-    belowBandNote_ = translated(BelowBandNote);
-    aboveBandNote_ = translated(AboveBandNote);
+    notes_ = RowNotes(header_, separator_);
     for (const auto& probe : probes) {
         std::string name = translated(MoistureColumnName);
         if (several && !probe.label.empty()) {
             name += ' ' + probe.label;
         }
         addedNames_ += separator_ + name;
-        probePrefix_.push_back(several ? probe.name + ": " : std::string());
     }
     if (meanColumn_) {
         addedNames_ += separator_ + translated(MeanColumnName);
     }
-    if (airColumn_) {
+    if (air_) {
         addedNames_ += separator_ + translated(AirEmcColumnName);
     }
     if (gradientColumn_) {
@@ -383,38 +351,14 @@ std::string Converter::translated(std::string_view latin) const {
                                                                      : std::string(latin);
 }
 
-void Converter::noteMark(std::size_t slot, DecimalMark mark) {
-    // Every number cell comes here; a mark new to its column, rarely.
-    if (mark == DecimalMark::None) {
-        return;
-    }
-    const std::size_t which = mark == DecimalMark::Point ? 0 : 1;
-    if (!marksSeen_[slot][which]) {
-        newMark(slot, which);
-    }
-}
-
-void Converter::newMark(std::size_t slot, std::size_t which) {
-    marksSeen_[slot][which] = true;
-    if (convertingAgain_) {
-        return;
-    }
-    // Rows counted so far include the one being read: it read its cells before this one with the
-    // marks before.
+void Converter::recordMarks() {
+    // Rows counted so far include the one being read: it read its cells before the change with
+    // the marks before.
     if (!marksHistory_.empty() && marksHistory_.back().first == stats_.rows) {
         marksHistory_.back().second = marksSeen_;
     } else {
         marksHistory_.emplace_back(stats_.rows, marksSeen_);
     }
-}
-
-DecimalMark Converter::columnMark(std::size_t slot) const {
-    const bool point = marksSeen_[slot][0];
-    const bool comma = marksSeen_[slot][1];
-    if (point == comma) {
-        return DecimalMark::None; // neither shown, or both: the column does not tell
-    }
-    return point ? DecimalMark::Point : DecimalMark::Comma;
 }
 
 void Converter::noteMarksOfWindow(std::string_view window, bool wholeInput,
@@ -429,12 +373,16 @@ void Converter::noteMarksOfWindow(std::string_view window, bool wholeInput,
             if (record.line <= converter_.headerLine_ || record.blank) {
                 return;
             }
+            RowCells cells(reader, true, converter_.marksSeen_);
             for (const std::size_t slot : converter_.numberSlots_) {
                 const auto read =
                     DecimalNumber::ReadPrefix(TrimBlanks(reader.Captured(slot).Text()), true);
-                converter_.noteMark(slot, read ? read->mark : DecimalMark::None);
+                cells.NoteMark(slot, read ? read->mark : DecimalMark::None);
             }
+            marksChanged = marksChanged || cells.MarksChanged();
         }
+
+        bool marksChanged = false;
 
     private:
         Converter& converter_;
@@ -444,6 +392,9 @@ void Converter::noteMarksOfWindow(std::string_view window, bool wholeInput,
     probeReader.Feed(window, probe);
     if (wholeInput) {
         probeReader.Finish(probe);
+    }
+    if (probe.marksChanged) {
+        recordMarks();
     }
 }
 
@@ -535,129 +486,6 @@ void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
     recordStart_ = written_ + out_.size();
 }
 
-std::string_view Converter::cell(const RowReader& reader, std::optional<std::size_t> slot) const {
-    if (!slot) {
-        return {};
-    }
-    // A cell too long to keep reads as no number.
-    const auto& captured = reader.Captured(*slot);
-    return captured.tooLong ? std::string_view("?") : captured.Text();
-}
-
-Converter::ProbeResult Converter::readProbe(const RowReader& reader, std::size_t probe,
-                                            const CellValue<std::uint8_t>& rowType) {
-    const auto& layout = header_.Probes()[probe];
-    const ProbeSlots& slots = probeSlots_[probe];
-    const auto present = [&](std::optional<std::size_t> slot) {
-        return !TrimBlanks(cell(reader, slot)).empty();
-    };
-
-    const auto resistance = ReadResistance(cell(reader, slots.resistance), commaIsDecimal_,
-                                           layout.unitExponent, columnMark(slots.resistance));
-    noteMark(slots.resistance, resistance.mark);
-    if (resistance.problem != RowProblem::None) {
-        return {0, resistance.problem};
-    }
-
-    std::int32_t temperature = 0;
-    if (present(slots.temperature) || !options_.temperature) {
-        const auto read =
-            ReadTemperature(cell(reader, slots.temperature), commaIsDecimal_,
-                            slots.temperature ? columnMark(*slots.temperature) : DecimalMark::None);
-        if (slots.temperature) {
-            noteMark(*slots.temperature, read.mark);
-        }
-        if (read.problem != RowProblem::None) {
-            return {0, read.problem};
-        }
-        temperature = read.value;
-    } else {
-        temperature = *options_.temperature;
-    }
-
-    // The kiln's EMC wafer is read with the type EMC, whatever the row's type.
-    std::uint8_t type = 0;
-    if (!layout.emc) {
-        if (rowType.problem != RowProblem::None) {
-            return {0, rowType.problem};
-        }
-        type = rowType.value;
-    }
-
-    std::int16_t coefficient = CoefficientRangeOf(type).initial;
-    // The row's coefficient is for the row's type; a wafer in a row of wood keeps EMC's own.
-    if (!layout.emc || (rowType.problem == RowProblem::None && rowType.value == 0)) {
-        if (present(coefficientSlot_)) {
-            const auto read = ReadCoefficient(cell(reader, coefficientSlot_), commaIsDecimal_, type,
-                                              columnMark(*coefficientSlot_));
-            noteMark(*coefficientSlot_, read.mark);
-            if (read.problem != RowProblem::None) {
-                return {0, read.problem};
-            }
-            coefficient = read.value;
-        } else if (options_.coefficient) {
-            if (const auto problem = CoefficientProblem(type, *options_.coefficient);
-                problem != RowProblem::None) {
-                return {0, problem};
-            }
-            coefficient = *options_.coefficient;
-        }
-    }
-    return {CalcMC(temperature, resistance.value, type, coefficient), RowProblem::None};
-}
-
-std::optional<std::int32_t> Converter::airEmc(const RowReader& reader, RowProblem& problem) {
-    const auto readAir = [&](std::size_t slot, bool humidity, const AirCellProblems& problems) {
-        const auto read =
-            ReadAirValue(cell(reader, slot), commaIsDecimal_, humidity, problems, columnMark(slot));
-        noteMark(slot, read.mark);
-        return read;
-    };
-    const auto air = readAir(*airSlot_, false, AirTemperatureCell);
-    if (air.problem != RowProblem::None) {
-        problem = air.problem;
-        return std::nullopt;
-    }
-    const double temperature = static_cast<double>(air.value) / 100;
-    double humidity = 0;
-    if (humiditySlot_) {
-        const auto read = readAir(*humiditySlot_, true, HumidityCell);
-        if (read.problem != RowProblem::None) {
-            problem = read.problem;
-            return std::nullopt;
-        }
-        humidity = static_cast<double>(read.value) / 100;
-    } else {
-        const auto wet = readAir(*wetBulbSlot_, false, WetBulbCell);
-        if (wet.problem != RowProblem::None) {
-            problem = wet.problem;
-            return std::nullopt;
-        }
-        const double wetBulb = static_cast<double>(wet.value) / 100;
-        const AirPercent fromBulbs = HumidityFromBulbs(temperature, wetBulb);
-        if (!fromBulbs.percent) {
-            const bool airInRange =
-                temperature >= AirEmcLowestTemperature && temperature <= AirEmcHighestTemperature;
-            problem =
-                fromBulbs.fault == AirFault::TemperatureOutOfRange && airInRange && wetBulb < 0
-                    ? RowProblem::WetBulbBelowFreezing
-                    : airProblem(fromBulbs.fault);
-            return std::nullopt;
-        }
-        humidity = *fromBulbs.percent;
-    }
-    const AirPercent emc = EmcOfAir(temperature, humidity);
-    const auto hundredths = emc.Hundredths();
-    if (!hundredths) {
-        problem = airProblem(emc.fault == AirFault::None ? AirFault::NotFinite : emc.fault);
-        return std::nullopt;
-    }
-    // Written in tenths rounded from the value itself, halves to even, not from the hundredths:
-    // one rounding only.
-    emcTenths_ = static_cast<std::int64_t>(std::nearbyint(*emc.percent * 10));
-    return hundredths;
-}
-
 void Converter::writeHundredths(std::int32_t hundredths) {
     out_.append(HundredthsText(hundredths, 1, moistureDecimalMark_));
 }
@@ -675,44 +503,17 @@ void Converter::writeTenths(std::int64_t numerator, std::int64_t denominator) {
     out_ += static_cast<char>('0' + magnitude % 10);
 }
 
-void Converter::writeNote() {
-    // Several notes are joined by "; ", a note may quote a range with decimal commas, and a probe's
-    // name is the header's: where the note holds the separator or a quotation mark, it is quoted
-    // as CSV quotes a field, so that it stays one field.
-    if (note_.find(separator_) == std::string::npos && note_.find('"') == std::string::npos) {
-        out_.append(note_);
-        return;
-    }
-    out_ += '"';
-    for (const char c : note_) {
-        out_ += c;
-        if (c == '"') {
-            out_ += '"';
-        }
-    }
-    out_ += '"';
-}
-
-void Converter::addNote(std::size_t probe, std::string_view note) {
-    if (!note_.empty()) {
-        note_.append(NoteJoint);
-    }
-    if (probe < probePrefix_.size()) {
-        note_.append(probePrefix_[probe]);
-    }
-    note_.append(note);
-}
-
 void Converter::writeRow(const RowReader& reader) {
     const auto& record = reader.LastRecord();
     ++stats_.rows;
-    note_.clear();
+    RowCells cells(reader, commaIsDecimal_, marksSeen_);
+    notes_.Clear();
     bool failed = false;
     const auto fail = [&](std::size_t probe, RowProblem problem) {
         failed = true;
-        addNote(probe, problemNotes_[static_cast<std::size_t>(problem)]);
+        notes_.AddProblem(probe, problem);
     };
-    constexpr std::size_t WholeRow = SIZE_MAX; // a note of no one probe
+    constexpr std::size_t WholeRow = RowNotes::WholeRow;
 
     std::int64_t woodSum = 0;
     std::int64_t woodCount = 0;
@@ -727,37 +528,28 @@ void Converter::writeRow(const RowReader& reader) {
 
     if (rowProblem != RowProblem::None) {
         fail(WholeRow, rowProblem);
-        for (std::size_t i = 0; i < probeSlots_.size() + meanColumn_ + airColumn_ + gradientColumn_;
-             ++i) {
+        const std::size_t added = probes_.size() + meanColumn_ + (air_ ? 1 : 0) + gradientColumn_;
+        for (std::size_t i = 0; i < added; ++i) {
             out_ += separator_;
         }
     } else {
         // The row's calibration type, for its wood probes.
         CellValue<std::uint8_t> rowType;
-        if (!TrimBlanks(cell(reader, typeSlot_)).empty() || !options_.type) {
-            rowType = ReadType(cell(reader, typeSlot_));
+        if (cells.Present(typeSlot_) || !options_.type) {
+            rowType = ReadType(cells.Text(typeSlot_));
         } else {
             rowType.value = *options_.type;
         }
         // Each probe's moisture, the sum of the wood's for the mean.
-        for (std::size_t p = 0; p < probeSlots_.size(); ++p) {
-            results_[p] = readProbe(reader, p, rowType);
+        for (std::size_t p = 0; p < probes_.size(); ++p) {
+            results_[p] = probes_[p].Read(cells, rowType);
             out_ += separator_;
             if (results_[p].problem != RowProblem::None) {
                 fail(p, results_[p].problem);
                 continue;
             }
             writeHundredths(results_[p].moisture);
-            switch (ReliableBand(results_[p].moisture)) {
-            case BandPosition::Below:
-                addNote(p, belowBandNote_);
-                break;
-            case BandPosition::Above:
-                addNote(p, aboveBandNote_);
-                break;
-            case BandPosition::Inside:
-                break;
-            }
+            notes_.AddBand(p, ReliableBand(results_[p].moisture));
             if (!header_.Probes()[p].emc) {
                 woodSum += results_[p].moisture;
                 ++woodCount;
@@ -769,14 +561,14 @@ void Converter::writeRow(const RowReader& reader) {
                 writeTenths(woodSum, woodCount * 10);
             }
         }
-        if (airColumn_) {
-            RowProblem problem = RowProblem::None;
-            emc = airEmc(reader, problem);
+        if (air_) {
+            const AirReading::Result air = air_->Read(cells);
+            emc = air.hundredths;
             out_ += separator_;
             if (emc) {
-                writeTenths(emcTenths_, 1);
+                writeTenths(air.tenths, 1);
             } else {
-                fail(WholeRow, problem);
+                fail(WholeRow, air.problem);
             }
         } else if (waferProbe_ && results_[*waferProbe_].problem == RowProblem::None) {
             emc = results_[*waferProbe_].moisture;
@@ -796,7 +588,10 @@ void Converter::writeRow(const RowReader& reader) {
         }
     }
     out_ += separator_;
-    writeNote();
+    notes_.WriteTo(out_);
+    if (cells.MarksChanged() && !convertingAgain_) {
+        recordMarks();
+    }
     if (failed) {
         ++stats_.failed;
         if (stats_.firstFailedLines.size() < ConvertStats::FailedLinesKept) {
@@ -807,14 +602,14 @@ void Converter::writeRow(const RowReader& reader) {
         values_.line = record.line;
         values_.offset = recordStart_;
         values_.inputOffset = inputSkipped_ + record.offset;
-        values_.time = timeColumns_.Read(cell(reader, timeSlot_), cell(reader, secondTimeSlot_));
+        values_.time = timeColumns_.Read(cells.Text(timeSlot_), cells.Text(secondTimeSlot_));
         values_.failed = failed;
-        values_.probes.assign(probeSlots_.size(), std::nullopt);
+        values_.probes.assign(probes_.size(), std::nullopt);
         values_.mean.reset();
         values_.emc.reset();
         values_.gradient.reset();
         if (rowProblem == RowProblem::None) {
-            for (std::size_t p = 0; p < probeSlots_.size(); ++p) {
+            for (std::size_t p = 0; p < probes_.size(); ++p) {
                 if (results_[p].problem == RowProblem::None) {
                     values_.probes[p] = results_[p].moisture;
                 }

@@ -13,10 +13,14 @@
 // back as they are. Where the header already ends with the columns this program adds (a log it
 // converted before), those columns are computed anew in place.
 
+#include "AirReading.h"
 #include "CellReading.h"
 #include "DecimalNumber.h"
 #include "HeaderColumns.h"
 #include "OutputSink.h"
+#include "ProbeReading.h"
+#include "RowCells.h"
+#include "RowNotes.h"
 #include "RowProblem.h"
 #include "RowReader.h"
 #include "TextDecoder.h"
@@ -24,7 +28,6 @@
 #include "TextEncoding.h"
 #include "TimeColumns.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -152,17 +155,6 @@ public:
     std::string ConvertRow(std::string_view record, std::uint64_t row);
 
 private:
-    // Where the cells of a probe are captured.
-    struct ProbeSlots {
-        std::size_t resistance = 0;
-        std::optional<std::size_t> temperature;
-    };
-    // What one probe gave in the current row.
-    struct ProbeResult {
-        std::int32_t moisture = 0;
-        RowProblem problem = RowProblem::None;
-    };
-
     void RecordBytes(std::string_view bytes) override;
     void RecordEnd(const RowReader& reader, std::string_view lineBreak) override;
 
@@ -172,18 +164,10 @@ private:
     std::size_t slotOf(std::size_t column);
     void writeAddedNames();
     void writeRow(const RowReader& reader);
-    std::string_view cell(const RowReader& reader, std::optional<std::size_t> slot) const;
-    ProbeResult readProbe(const RowReader& reader, std::size_t probe,
-                          const CellValue<std::uint8_t>& rowType);
-    std::optional<std::int32_t> airEmc(const RowReader& reader, RowProblem& problem);
     void writeHundredths(std::int32_t hundredths);
     void writeTenths(std::int64_t numerator, std::int64_t denominator);
-    void addNote(std::size_t probe, std::string_view note);
-    void writeNote();
     std::string translated(std::string_view latin) const;
-    void noteMark(std::size_t slot, DecimalMark mark);
-    void newMark(std::size_t slot, std::size_t which);
-    DecimalMark columnMark(std::size_t slot) const;
+    void recordMarks();
     void noteMarksOfWindow(std::string_view window, bool wholeInput,
                            const std::vector<int>& slotOfField, std::size_t fieldCount);
     void flushIfFull();
@@ -205,30 +189,25 @@ private:
 
     // The layout of a data row: the slot each used column is captured in.
     std::vector<int> slotOfField_;
-    std::vector<ProbeSlots> probeSlots_;
-    std::optional<std::size_t> typeSlot_, coefficientSlot_;
-    std::optional<std::size_t> airSlot_, humiditySlot_, wetBulbSlot_;
+    std::vector<ProbeReading> probes_; // in the order of the header's probes
+    std::optional<std::size_t> typeSlot_;
+    // The air's temperature with its humidity or wet bulb: its EMC is written.
+    std::optional<AirReading> air_;
     std::vector<std::size_t> numberSlots_;  // slots whose cells show a decimal mark
     std::size_t woodProbes_ = 0;            // probes that are not the kiln's EMC wafer
     bool meanColumn_ = false;               // two or more wood probes
-    bool airColumn_ = false;                // the air's temperature with its humidity or wet bulb
     bool gradientColumn_ = false;           // an EMC and a wood probe
     std::optional<std::size_t> waferProbe_; // the EMC where the log has no air columns
-    // By slot: whether the column's cells have shown a decimal point, a decimal comma.
-    std::vector<std::array<bool, 2>> marksSeen_;
+    RowCells::Marks marksSeen_;
 
     // The texts written, in the script of the header.
-    std::string addedNames_;               // the header's added columns, each after a separator
-    std::vector<std::string> probePrefix_; // "Otpor 1: " before a probe's notes (several probes)
-    std::array<std::string, static_cast<std::size_t>(LastRowProblem) + 1> problemNotes_;
-    std::string belowBandNote_, aboveBandNote_;
+    std::string addedNames_; // the header's added columns, each after a separator
+    RowNotes notes_;         // of the row being written
 
     std::uint64_t headerLine_ = 1; // the lines above it are written back as they are
     bool headerDone_ = false;      // the header row has been written
     std::string lineBreak_;        // the input's first line break: for a last row without one
-    std::string note_;             // the note of the row being written
-    std::vector<ProbeResult> results_;
-    std::int64_t emcTenths_ = 0; // the row's air EMC in tenths of a percent, as written
+    std::vector<ProbeReading::Result> results_;
     RowObserver* observer_ = nullptr;
     RowValues values_; // of the row being written, for the observer
     // The time columns, captured for the observer only: the date (or only) column's slot and the
@@ -236,10 +215,10 @@ private:
     TimeColumns timeColumns_;
     std::optional<std::size_t> timeSlot_, secondTimeSlot_;
 
-    // The marks seen after each change (noteMark), with the rows begun when it came: the marks a
+    // The marks seen after each change (recordMarks), with the rows begun when it came: the marks a
     // row was read with are those of the last change before it began. A slot's marks only ever
     // turn on, so there are few.
-    std::vector<std::pair<std::uint64_t, std::vector<std::array<bool, 2>>>> marksHistory_;
+    std::vector<std::pair<std::uint64_t, RowCells::Marks>> marksHistory_;
     std::size_t fieldCount_ = 0;     // of the header row: fields beyond it are checked for values
     std::uint64_t inputSkipped_ = 0; // a byte-order mark, not given to the reader
     bool convertingAgain_ = false;   // ConvertRow: converting a row again

@@ -1,0 +1,77 @@
+#pragma once
+// The cells of the data row being converted, as the parts of the converter that read numbers
+// from them see them (ProbeReading, AirReading): the text of a captured cell, and the decimal
+// marks that its column's cells have shown so far. Where a comma is a decimal mark too, a column's
+// marks tell what a point before three digits means (DecimalNumber::ReadPrefix); each number read
+// may add the mark it shows to its column's. The marks belong to the converter, which keeps what
+// they were before each row (for converting a row again); MarksChanged tells it that they grew.
+
+#include "CellReading.h"
+#include "DecimalNumber.h"
+#include "RowReader.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace fmc::convert {
+
+class RowCells {
+public:
+    // By slot: whether the column's cells have shown a decimal point, a decimal comma.
+    using Marks = std::vector<std::array<bool, 2>>;
+
+    RowCells(const RowReader& reader, bool commaIsDecimal, Marks& marks)
+        : reader_(reader), commaIsDecimal_(commaIsDecimal), marks_(marks) {}
+
+    bool CommaIsDecimal() const { return commaIsDecimal_; }
+
+    // The text of the cell captured in `slot`; empty without a slot. A cell too long to keep
+    // reads as no number.
+    std::string_view Text(std::optional<std::size_t> slot) const {
+        if (!slot) {
+            return {};
+        }
+        const auto& captured = reader_.Captured(*slot);
+        return captured.tooLong ? std::string_view("?") : captured.Text();
+    }
+
+    // Whether the cell holds more than blanks.
+    bool Present(std::optional<std::size_t> slot) const { return !TrimBlanks(Text(slot)).empty(); }
+
+    // The decimal mark the column's cells have shown: none where they have shown neither, or both.
+    DecimalMark ColumnMark(std::size_t slot) const {
+        const bool point = marks_[slot][0];
+        const bool comma = marks_[slot][1];
+        if (point == comma) {
+            return DecimalMark::None;
+        }
+        return point ? DecimalMark::Point : DecimalMark::Comma;
+    }
+
+    // The mark the number of the cell in `slot` showed. Every number cell comes here; a mark new
+    // to its column, rarely.
+    void NoteMark(std::size_t slot, DecimalMark mark) {
+        if (mark == DecimalMark::None) {
+            return;
+        }
+        const std::size_t which = mark == DecimalMark::Point ? 0 : 1;
+        if (!marks_[slot][which]) {
+            marks_[slot][which] = true;
+            marksChanged_ = true;
+        }
+    }
+
+    // Some column has shown a mark new to it since these cells were taken.
+    bool MarksChanged() const { return marksChanged_; }
+
+private:
+    const RowReader& reader_;
+    bool commaIsDecimal_;
+    Marks& marks_;
+    bool marksChanged_ = false;
+};
+
+} // namespace fmc::convert

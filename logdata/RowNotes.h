@@ -1,0 +1,59 @@
+#pragma once
+// The note of a converted row: why a value could not be given, or that a probe's moisture lies
+// below or above the band where resistance measurement is reliable. With several probes each
+// probe's note begins with its name ("Otpor 1: ispod opsega"); several notes are joined by "; ".
+// Written in the script of the header, as one CSV field.
+
+#include "HeaderColumns.h"
+#include "ReliableBand.h"
+#include "RowProblem.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fmc::convert {
+
+class RowNotes {
+public:
+    // The probe of a note about the whole row.
+    static constexpr std::size_t WholeRow = SIZE_MAX;
+
+    RowNotes() = default;
+    // The notes of the header's probes, in its script, for fields separated by `separator`.
+    RowNotes(const HeaderColumns& header, char separator);
+
+    // The start of a row: no note yet.
+    void Clear() { note_.clear(); }
+    void AddProblem(std::size_t probe, RowProblem problem) {
+        add(probe, problemNotes_[static_cast<std::size_t>(problem)]);
+    }
+    // Nothing for a moisture inside the band, as most are: that stays inline.
+    void AddBand(std::size_t probe, BandPosition position) {
+        if (position != BandPosition::Inside) {
+            add(probe, position == BandPosition::Below ? belowBandNote_ : aboveBandNote_);
+        }
+    }
+    // The row's note as a field: quoted as CSV quotes a field where it holds the separator or a
+    // quotation mark, so that it stays one field. Most rows have none.
+    void WriteTo(std::string& out) const {
+        if (!note_.empty()) {
+            writeNote(out);
+        }
+    }
+
+private:
+    void add(std::size_t probe, std::string_view note);
+    void writeNote(std::string& out) const;
+
+    char separator_ = ',';
+    std::vector<std::string> probePrefix_; // "Otpor 1: " before a probe's notes (several probes)
+    std::array<std::string, static_cast<std::size_t>(LastRowProblem) + 1> problemNotes_;
+    std::string belowBandNote_, aboveBandNote_;
+    std::string note_; // of the row being written
+};
+
+} // namespace fmc::convert
