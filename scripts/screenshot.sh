@@ -12,12 +12,18 @@ scripts/install-deps.sh
 cmake --preset plain # CMakePresets.json; builds in build/
 cmake --build --preset plain -j"$(nproc)" --target fmc fmc-log
 mkdir -p docs
+# The example log as a finished run: its file last written when its last row was, so that the
+# window does not take its checkout's time for a logger that stopped a moment ago.
+example=$(mktemp -d)
+trap 'rm -rf "$example"' EXIT
+cp docs/kiln-example.csv "$example/"
+touch -d "$(tail -n 1 docs/kiln-example.csv | cut -d';' -f1)" "$example/kiln-example.csv"
 
 # The program runs the way the application tests run it (tests/app/xapp.py): in a sandbox of its
 # own with a UTF-8 locale (the caption is not ASCII), found by its caption, closed as a window
 # manager closes it. Debian's python3, which has python3-xlib.
 xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 - "$PWD/build/app/fmc" docs/screenshot.png \
-    tests/app "$PWD/build/logwindow/fmc-log" docs/screenshot-log.png "$PWD/docs/kiln-example.csv" <<'PYTHON'
+    tests/app "$PWD/build/logwindow/fmc-log" docs/screenshot-log.png "$example/kiln-example.csv" <<'PYTHON'
 import sys
 import time
 
