@@ -461,8 +461,16 @@ void DryingChart::setRange(double begin, double end) {
     }
     begin_ = begin;
     end_ = end;
+    // The mouse still over the plot now points at another time: the reading box follows it.
+    if (hoverRow_ >= 0) {
+        hoverRow_ = rowUnderMouse();
+    }
     update();
     emit visibleRangeChanged(begin_, end_);
+}
+
+int DryingChart::rowUnderMouse() const {
+    return onPlot(plotRect(), QPointF(hoverPos_)) ? nearestRow(timeAtX(hoverPos_.x())) : -1;
 }
 
 void DryingChart::showAll() {
@@ -1040,8 +1048,7 @@ void DryingChart::mousePressEvent(QMouseEvent* event) {
 void DryingChart::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
     hoverPos_ = at.toPoint();
-    const QRectF plot = plotRect();
-    hoverRow_ = onPlot(plot, at) ? nearestRow(timeAtX(at.x())) : -1;
+    hoverRow_ = rowUnderMouse();
     if (pressed_) {
         dragPos_ = at.toPoint();
         if ((dragPos_ - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
@@ -1057,6 +1064,8 @@ void DryingChart::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const double x = event->position().x();
+    hoverPos_ = event->position().toPoint();
+    hoverRow_ = rowUnderMouse();
     if (dragging_ && std::abs(x - pressPos_.x()) >= MinimumDragWidth) {
         const QRectF plot = plotRect();
         const double from =
@@ -1094,6 +1103,8 @@ void DryingChart::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
+    hoverPos_ = event->position().toPoint();
+    hoverRow_ = rowUnderMouse();
     const QRectF plot = plotRect();
     const double x = std::clamp(event->position().x(), plot.left(), plot.right());
     zoom(std::pow(WheelZoom, notches), timeAtX(x));

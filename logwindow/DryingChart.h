@@ -166,6 +166,8 @@ private:
     void pan(double fraction);
     void step(int rows);
     void dataChanged();
+    // The row nearest the time under the mouse's last place; -1 off the plot or without rows.
+    int rowUnderMouse() const;
     void takeRunExtent();
     void takeValueRange(std::size_t from);
 

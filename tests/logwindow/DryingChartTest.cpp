@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -226,6 +227,7 @@ private slots:
     void wheelZoomsAroundTheMouse();
     void draggedRectangleZoomsToItsSpan_data();
     void draggedRectangleZoomsToItsSpan();
+    void readingFollowsTheMouseThroughAZoom();
     void doubleClickShowsTheWholeRun();
     void keysZoomPanAndShowAll_data();
     void keysZoomPanAndShowAll();
@@ -825,6 +827,55 @@ void DryingChartTest::draggedRectangleZoomsToItsSpan() {
     QCOMPARE(chart->visibleBegin(), first);
     QCOMPARE(chart->visibleEnd(), last);
     QVERIFY(clicked.isEmpty());
+}
+
+void DryingChartTest::readingFollowsTheMouseThroughAZoom() {
+    const ChartData data = realisticRun(2000, 4);
+    QVERIFY(chart->setData(data));
+    const QRectF plot = chart->plotRect();
+    const int y = static_cast<int>(plot.center().y());
+    // The row whose time lies nearest to what a place on the plot shows in the range now in view.
+    const auto rowShownAt = [&](QPoint at) {
+        const double time = chart->timeAtX(at.x());
+        std::size_t nearest = 0;
+        for (std::size_t row = 1; row < data.times.size(); ++row) {
+            if (std::abs(data.times[row] - time) < std::abs(data.times[nearest] - time)) {
+                nearest = row;
+            }
+        }
+        return static_cast<int>(nearest);
+    };
+    const QPoint start(static_cast<int>(plot.left() + 0.25 * plot.width()), y);
+    const QPoint end(static_cast<int>(plot.left() + 0.6 * plot.width()), y);
+    QTest::mouseMove(chart.get(), start);
+    QTest::mousePress(chart.get(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(chart.get(), (start + end) / 2);
+    QTest::mouseMove(chart.get(), end);
+    const int beforeZoom = chart->hoveredRow();
+    QCOMPARE(beforeZoom, rowShownAt(end));
+
+    // The mouse stays where the rectangle ended; the range under it is another one now.
+    QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, end);
+    QVERIFY(chart->visibleEnd() < chart->runEnd());
+    QCOMPARE(chart->hoveredRow(), rowShownAt(end));
+    QVERIFY(chart->hoveredRow() != beforeZoom);
+
+    // The keys zoom around the middle, the wheel out to the whole run: the mouse's place shows
+    // another time each time, and the box shows the row there.
+    for (const auto& zoom :
+         std::vector<std::function<void()>>{[&] { QTest::keyClick(chart.get(), Qt::Key_Plus); },
+                                            [&] { sendWheel(*chart, QPointF(end), -1200); }}) {
+        const int before = chart->hoveredRow();
+        zoom();
+        QCOMPARE(chart->hoveredRow(), rowShownAt(end));
+        QVERIFY(chart->hoveredRow() != before);
+    }
+    QCOMPARE(chart->visibleBegin(), chart->runBegin());
+
+    // Off the plot, a zoom brings no box back.
+    QTest::mouseMove(chart.get(), QPoint(2, 2));
+    QTest::keyClick(chart.get(), Qt::Key_Plus);
+    QCOMPARE(chart->hoveredRow(), -1);
 }
 
 void DryingChartTest::doubleClickShowsTheWholeRun() {
