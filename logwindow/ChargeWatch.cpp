@@ -4,8 +4,8 @@
 #include "DryingChart.h"
 #include "LogTime.h"
 #include "MessageBar.h"
-#include "NumberText.h"
 #include "ProbeSilence.h"
+#include "RegionalTexts.h"
 
 #include <cmath>
 #include <limits>
@@ -14,13 +14,7 @@ namespace {
 
 // A percentage with one decimal and the user's decimal separator, as the summary writes it.
 std::string oneDecimal(double value) {
-    std::string text = QString::number(value, 'f', 1).toStdString();
-    for (char& c : text) {
-        if (c == '.') {
-            c = fmc::GetNumberFormat().decimalSeparator;
-        }
-    }
-    return text;
+    return RegionalTexts::decimal(value, 1).toStdString();
 }
 
 QString countingName(fmc::convert::CountingMoisture which) {
@@ -69,7 +63,7 @@ void ChargeWatch::setTarget(double target, fmc::convert::CountingMoisture which)
 }
 
 QString ChargeWatch::timeText(std::int64_t seconds) const {
-    return QString::fromStdString(fmc::convert::FormatTime(seconds, log_->TimeAxisKind()));
+    return RegionalTexts::logTime(seconds, log_->TimeAxisKind());
 }
 
 QString ChargeWatch::axisText(double seconds) const {
@@ -78,7 +72,7 @@ QString ChargeWatch::axisText(double seconds) const {
     if (axis == fmc::TimeAxis::RowNumber) {
         return timeText(static_cast<std::int64_t>(seconds));
     }
-    return QString::fromStdString(fmc::AxisText(axis, seconds));
+    return RegionalTexts::axisPoint(axis, seconds);
 }
 
 void ChargeWatch::showProbeSilences() {
@@ -178,7 +172,7 @@ QString ChargeWatch::forecastText() const {
     const auto kind = log_->TimeAxisKind();
     return QString::fromStdString(
         fmc::convert::DescribeForecast(*forecast_, oneDecimal, [kind](std::int64_t seconds) {
-            return fmc::convert::FormatTime(seconds, kind);
+            return RegionalTexts::logTime(seconds, kind).toStdString();
         }));
 }
 

@@ -1,8 +1,8 @@
 #include "ChartOverlay.h"
 
 #include "MinMaxColumns.h"
-#include "NumberText.h"
 #include "PolylinePieces.h"
+#include "RegionalTexts.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -54,9 +54,7 @@ double ChartOverlay::runEnd(double runBegin, double dataEnd) const {
 }
 
 QString ChartOverlay::targetLabel(double target) {
-    QString number = QString::number(target, 'f', 1);
-    number.replace(QLatin1Char('.'), QLatin1Char(fmc::GetNumberFormat().decimalSeparator));
-    return QStringLiteral("cilj ") + number + QStringLiteral(" %");
+    return QStringLiteral("cilj ") + RegionalTexts::decimal(target, 1) + QStringLiteral(" %");
 }
 
 QColor ChartOverlay::markerColour() {

@@ -2,8 +2,8 @@
 
 #include "AxisTicks.h"
 #include "ColumnSpans.h"
-#include "NumberText.h"
 #include "PolylinePieces.h"
+#include "RegionalTexts.h"
 #include "ReliableBand.h"
 
 #include <QAccessible>
@@ -88,19 +88,12 @@ bool onPlot(const QRectF& plot, QPointF at) {
     return plot.adjusted(-MouseReach, -MouseReach, MouseReach, MouseReach).contains(at);
 }
 
-// A number with the user's decimal separator (the one the main window uses).
-QString numberText(double value, int decimals) {
-    QString text = QString::number(value, 'f', decimals);
-    text.replace(QLatin1Char('.'), QLatin1Char(fmc::GetNumberFormat().decimalSeparator));
-    return text;
-}
-
 QString valueText(SeriesKind kind, float value) {
     if (!std::isfinite(value)) {
         return Missing;
     }
-    return kind == SeriesKind::Gradient ? numberText(value, 2)
-                                        : numberText(value, 1) + QStringLiteral(" %");
+    return kind == SeriesKind::Gradient ? RegionalTexts::decimal(value, 2)
+                                        : RegionalTexts::decimal(value, 1) + QStringLiteral(" %");
 }
 
 // The colour of each series and its pen. The mean is drawn in the palette's text colour, which
@@ -550,7 +543,7 @@ QStringList DryingChart::readingText(int row) const {
         return {};
     }
     const auto at = static_cast<std::size_t>(row);
-    QStringList lines{QString::fromStdString(fmc::AxisText(data_.axis, data_.times[at]))};
+    QStringList lines{RegionalTexts::axisPoint(data_.axis, data_.times[at])};
     for (const ChartSeries& series : data_.series) {
         const float value =
             at < series.values.size() ? series.values[at] : std::numeric_limits<float>::quiet_NaN();
@@ -583,8 +576,8 @@ QString DryingChart::summaryText() const {
         return QString::fromUtf8("Nema očitavanja.");
     }
     QString text = QString::fromUtf8("Sušenje od %1 do %2")
-                       .arg(QString::fromStdString(fmc::AxisText(data_.axis, data_.times.front())),
-                            QString::fromStdString(fmc::AxisText(data_.axis, data_.times.back())));
+                       .arg(RegionalTexts::axisPoint(data_.axis, data_.times.front()),
+                            RegionalTexts::axisPoint(data_.axis, data_.times.back()));
     const auto mean =
         std::find_if(data_.series.begin(), data_.series.end(),
                      [](const ChartSeries& series) { return series.kind == SeriesKind::Mean; });
@@ -645,7 +638,8 @@ DryingChart::Layout DryingChart::layoutFor(const QRectF& target) const {
     const auto widest = [&](const fmc::ValueScale& scale) {
         double width = 0;
         for (const double tick : scale.ticks()) {
-            width = std::max(width, metrics.horizontalAdvance(numberText(tick, scale.decimals())));
+            width = std::max(
+                width, metrics.horizontalAdvance(RegionalTexts::decimal(tick, scale.decimals())));
         }
         return width;
     };
@@ -837,7 +831,7 @@ void DryingChart::paintChart(QPainter& painter, const Layout& layout, const Line
             painter.setPen(QPen(frame, 1.0));
             painter.drawLine(QPointF(edge, y), QPointF(edge + outward, y));
             painter.setPen(text);
-            const QString label = numberText(tick, axis.decimals());
+            const QString label = RegionalTexts::decimal(tick, axis.decimals());
             const QRectF box =
                 onLeft ? QRectF(layout.target.left(), y - layout.lineHeight / 2,
                                 edge - labelGap - layout.target.left(), layout.lineHeight)

@@ -9,8 +9,8 @@
 #include "LogTableModel.h"
 #include "LogTime.h"
 #include "MessageBar.h"
-#include "NumberText.h"
 #include "OptionsBar.h"
+#include "RegionalTexts.h"
 #include "ReportWriter.h"
 
 #include <QAction>
@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -49,7 +50,7 @@ const QString Title = QStringLiteral("Zapis sušenja");
 
 // A number with one decimal, with the user's decimal separator, as the chart writes its numbers.
 QString oneDecimal(double value) {
-    return QString::number(value, 'f', 1).replace('.', fmc::GetNumberFormat().decimalSeparator);
+    return RegionalTexts::decimal(value, 1);
 }
 
 } // namespace
@@ -157,7 +158,8 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
         const QDateTime last = follower_->lastRowAt();
         const bool today = last.date() == QDate::currentDate();
         showLoggerSilent(QString("Zapisivač ne piše od %1 — možda je stao ili je nestalo struje.")
-                             .arg(last.toString(today ? "HH:mm" : "d.M. HH:mm")));
+                             .arg(today ? last.toString("HH:mm")
+                                        : QLocale().toString(last, QLocale::ShortFormat)));
         emit loggerSilent(sinceSeconds);
     });
     connect(follower_, &LogFollower::loggerWriting, this, [this] {
@@ -340,8 +342,8 @@ QString LogWindow::summaryText() const {
     QStringList parts;
     if (summary.start && summary.end) {
         parts << QString("Početak %1, kraj %2, trajanje %3")
-                     .arg(QString::fromStdString(fmc::convert::FormatTime(*summary.start, kind)),
-                          QString::fromStdString(fmc::convert::FormatTime(*summary.end, kind)),
+                     .arg(RegionalTexts::logTime(*summary.start, kind),
+                          RegionalTexts::logTime(*summary.end, kind),
                           QString::fromStdString(fmc::convert::FormatTime(
                               *summary.end - *summary.start, fmc::convert::TimeKind::Elapsed)));
     }

@@ -1,6 +1,7 @@
 #include "OptionsBar.h"
 
 #include "LogSettings.h"
+#include "RegionalTexts.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -141,7 +142,6 @@ QString OptionsBar::describe() const {
         .arg(type_->currentText())
         .arg(temperature_->value())
         .arg(coefficient_->value() > TypeOwnCoefficient + 0.005
-                 ? QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia)
-                       .toString(coefficient_->value(), 'f', 2)
+                 ? RegionalTexts::decimal(coefficient_->value(), 2)
                  : QString("po tipu"));
 }

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFont>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -56,9 +57,10 @@ QByteArray ReportWriter::Pdf(const DryingChart& chart, const QString& fileName,
         const QRectF chartArea(0, y + 6, page.width(), page.height() - y - 6 - footer);
         chart.render(painter, chartArea);
         painter.setFont(text);
-        painter.drawText(QRectF(0, page.height() - footer, page.width(), footer),
-                         Qt::AlignRight | Qt::AlignBottom,
-                         "fmc-log, " + QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm"));
+        painter.drawText(
+            QRectF(0, page.height() - footer, page.width(), footer),
+            Qt::AlignRight | Qt::AlignBottom,
+            "fmc-log, " + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     }
     return bytes;
 }

@@ -52,11 +52,10 @@ MENUS = [
     ("Prikaz", "p", ["Ceo tok"]),
 ]
 # The run as the log has it: the first and last mean moisture (its rows' "prosek"), with the
-# sandbox's decimal point, and the first and last row's times, as the chart's axis writes them and
-# as the summary does (in the converted log's form).
+# sandbox's decimal point, and the first and last row's times, in the one form the chart and the
+# summary both write them: the sandbox's (C) short date and time.
 FIRST, LAST = "18.4 %", "4.8 %"
-CHART_TIMES = ["1.3.2024. 06:00", "2.3.2024. 06:00"]
-SUMMARY_TIMES = ["2024-03-01 06:00", "2024-03-02 06:00"]
+TIMES = ["1 Mar 2024 06:00:00", "2 Mar 2024 06:00:00"]
 # The roles of what a user reads or works: each needs a name of its own. (Focusable nodes need one
 # whatever their role.)
 CONTROL_ROLES = {
@@ -119,8 +118,8 @@ class LogAccessibilityTest(unittest.TestCase):
         # name, says the same of the run.
         chart = find(window.frame, "chart", "Kriva sušenja")
         summary = find(window.frame, "label", "Sažetak")
-        for node, words in ((chart, CHART_TIMES), (summary, SUMMARY_TIMES)):
-            for word in words + [FIRST, LAST]:
+        for node in (chart, summary):
+            for word in TIMES + [FIRST, LAST]:
                 with self.subTest(node=node.name, word=word):
                     self.assertIn(word, node.description)
         self.assertEqual(window.close(), 0)

@@ -16,15 +16,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 
 #include <memory>
@@ -74,9 +78,20 @@ QByteArray silentThird() {
     return log;
 }
 
-QString decimal(const QString& number) {
-    QString text = number;
-    return text.replace(',', QChar(fmc::GetNumberFormat().decimalSeparator));
+// A text as the window writes it, from how it reads with a Serbian region's decimal comma and
+// the log's own times ("2024-03-01 05:00"): the user's decimal mark and short date and time.
+QString windowText(const QString& text) {
+    QString written = text;
+    written.replace(',', QChar(fmc::GetNumberFormat().decimalSeparator));
+    static const QRegularExpression logTime(R"(\d{4}-\d\d-\d\d \d\d:\d\d)");
+    QRegularExpressionMatch match;
+    while ((match = logTime.match(written)).hasMatch()) {
+        const QDateTime time = QDateTime::fromString(match.captured(), "yyyy-MM-dd HH:mm");
+        const QDateTime clock(time.date(), time.time(), QTimeZone::utc());
+        written.replace(match.capturedStart(), match.capturedLength(),
+                        QLocale().toString(clock, QLocale::ShortFormat));
+    }
+    return written;
 }
 
 bool openAndWait(LogWindow& window, const QString& path) {
@@ -225,7 +240,7 @@ private slots:
             QString line; // what the summary's last part begins with
         } cases[] = {
             {"reached", Reached, "cilj 8,0 %: dostignut 2024-03-01 05:00"},
-            {"on its way", drying(30), "cilj 8,0 %: predviđeno 2024-03-0"},
+            {"on its way", drying(30), "cilj 8,0 %: predviđeno "},
             {"air too humid", drying(95), "cilj 8,0 %: nije dostižan: ravnotežna vlaga vazduha "},
             {"no times", "Otpor (MOhm);Temp;Tip\n100;40;3\n1000;40;3\n10000;40;3\n",
              "cilj 8,0 %: nema predviđanja: "},
@@ -235,7 +250,7 @@ private slots:
             window.show();
             QVERIFY(openAndWait(window, write("zapis.csv", c.log)));
             const QString last = window.summaryText().split(" · ").last();
-            QVERIFY2(last.startsWith(decimal(c.line)), qPrintable(c.what + (": " + last)));
+            QVERIFY2(last.startsWith(windowText(c.line)), qPrintable(c.what + (": " + last)));
             QVERIFY(window.chargeWatch()->forecast().has_value());
         }
     }
@@ -255,7 +270,7 @@ private slots:
         QSignalSpy read(window.loader(), &LogLoader::progress);
         window.optionsBar()->targetBox()->setValue(10.5);
         QCOMPARE((*forecast)->target, 10.5);
-        QVERIFY(window.summaryText().contains(decimal("cilj 10,5 %: ")));
+        QVERIFY(window.summaryText().contains(windowText("cilj 10,5 %: ")));
         QCOMPARE(*window.chart()->overlay().target, 10.5);
         // The wettest probe counts: its curve is drawn, row for row of the chart.
         window.optionsBar()->countingBox()->setCurrentIndex(1);
@@ -280,7 +295,7 @@ private slots:
         QCOMPARE(attention.size(), 1);
         QVERIFY(messages->isVisibleTo(&window));
         QCOMPARE(messages->text(ChargeWatch::ReachedKey),
-                 decimal("Cilj 8,0 % je dostignut 2024-03-01 05:00 (prosek)."));
+                 windowText("Cilj 8,0 % je dostignut 2024-03-01 05:00 (prosek)."));
         // Its close button is named for screen readers, and takes it away.
         QToolButton* close = messages->closeButton(ChargeWatch::ReachedKey);
         QVERIFY(close != nullptr);
@@ -291,18 +306,18 @@ private slots:
         QVERIFY(!messages->hasMessage(ChargeWatch::ReachedKey));
         QVERIFY(!messages->isVisibleTo(&window));
         // The summary still gives the time.
-        QVERIFY(window.summaryText().contains("dostignut 2024-03-01 05:00"));
+        QVERIFY(window.summaryText().contains(windowText("dostignut 2024-03-01 05:00")));
 
         // Another target reached is news; back to the first, it is not.
         window.optionsBar()->targetBox()->setValue(9.5);
         QCOMPARE(attention.size(), 2);
         QCOMPARE(messages->text(ChargeWatch::ReachedKey),
-                 decimal("Cilj 9,5 % je dostignut 2024-03-01 02:00 (prosek)."));
+                 windowText("Cilj 9,5 % je dostignut 2024-03-01 02:00 (prosek)."));
         QCOMPARE(messages->keys(), QStringList{ChargeWatch::ReachedKey}); // replaced, not added
         window.optionsBar()->targetBox()->setValue(8.0);
         QCOMPARE(attention.size(), 2);
         QCOMPARE(messages->text(ChargeWatch::ReachedKey),
-                 decimal("Cilj 9,5 % je dostignut 2024-03-01 02:00 (prosek)."));
+                 windowText("Cilj 9,5 % je dostignut 2024-03-01 02:00 (prosek)."));
         messages->closeButton(ChargeWatch::ReachedKey)->click();
         window.optionsBar()->targetBox()->setValue(9.5);
         window.optionsBar()->targetBox()->setValue(8.0);
@@ -325,7 +340,7 @@ private slots:
         QCOMPARE(box->value(), 7.5);
         QCOMPARE(attention.size(), 3);
         QCOMPARE(messages->text(ChargeWatch::ReachedKey),
-                 decimal("Cilj 7,5 % je dostignut 2024-03-01 05:00 (prosek)."));
+                 windowText("Cilj 7,5 % je dostignut 2024-03-01 05:00 (prosek)."));
 
         // Read anew, the log says it again.
         QVERIFY(openAndWait(window, path));
@@ -338,7 +353,7 @@ private slots:
         window.show();
         QVERIFY(openAndWait(window, write("zapis.csv", silentThird())));
         MessageBar* messages = window.messageBar();
-        const QString warning = QString("Otpor 3 ne daje očitavanja od 1.3.2024. 10:00");
+        const QString warning = windowText("Otpor 3 ne daje očitavanja od 2024-03-01 10:00");
         QCOMPARE(messages->keys().size(), 1);
         const QString key = messages->keys().front();
         QCOMPARE(messages->text(key), warning);
@@ -359,7 +374,7 @@ private slots:
         }
         const QString words = pdfText(report);
         QVERIFY2(words.contains("Upozorenje: " + warning), qPrintable(words));
-        QVERIFY2(words.contains(decimal("cilj 9,0 %: ")), qPrintable(words));
+        QVERIFY2(words.contains(windowText("cilj 9,0 %: ")), qPrintable(words));
     }
 
     void theReportGivesTheForecast() {
@@ -373,7 +388,7 @@ private slots:
         const QString report = dir.filePath("izvestaj.pdf");
         QVERIFY(window.saveReport(report));
         const QString words = pdfText(report);
-        QVERIFY2(words.contains(decimal("cilj 8,0 %: dostignut 2024-03-01 05:00")),
+        QVERIFY2(words.contains(windowText("cilj 8,0 %: dostignut 2024-03-01 05:00")),
                  qPrintable(words));
         QVERIFY2(!words.contains("Upozorenje"), qPrintable(words));
     }

@@ -8,10 +8,13 @@
 #include "NumberText.h"
 
 #include <QAccessible>
+#include <QDateTime>
+#include <QLocale>
 #include <QPainter>
 #include <QPicture>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <climits>
@@ -175,6 +178,11 @@ void sendWheel(DryingChart& chart, QPointF at, int angle) {
     QApplication::sendEvent(&chart, &event);
 }
 
+// A wall-clock time as the window writes it: the default locale's short date and time.
+QString shortDateTime(QDate date, QTime time) {
+    return QLocale().toString(QDateTime(date, time, QTimeZone::utc()), QLocale::ShortFormat);
+}
+
 // The pixel of an image at a place given in device-independent pixels.
 QRgb pixelAt(const QImage& image, double x, double y) {
     const double scale = image.devicePixelRatio();
@@ -247,8 +255,10 @@ private:
 };
 
 void DryingChartTest::initTestCase() {
-    // The user's number format as the main window takes it from a Serbian region.
+    // The user's number format as the main window takes it from a Serbian region, and the same
+    // region's dates.
     fmc::SetNumberFormat({',', '.'});
+    QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
 }
 
 void DryingChartTest::init() {
@@ -1086,7 +1096,7 @@ void DryingChartTest::mouseShowsTheNearestReadings() {
     QTest::mouseMove(chart.get(), QPoint(static_cast<int>(chart->xOfTime(Start + 700)), y));
     QCOMPARE(chart->hoveredRow(), 1);
     QCOMPARE(chart->readingText(1),
-             QStringList({QStringLiteral("12.3.2024. 08:10"), QString::fromUtf8("vlaga 1: —"),
+             QStringList({shortDateTime({2024, 3, 12}, {8, 10}), QString::fromUtf8("vlaga 1: —"),
                           QStringLiteral("prosek: 26,5 %"), QStringLiteral("gradijent: 1,46")}));
     // The box is drawn.
     QVERIFY(chart->grab().toImage() != before);
@@ -1117,15 +1127,17 @@ void DryingChartTest::summarisesTheRunInWords_data() {
     realisticMean[1] = 29.84f;
     realisticMean.back() = 8.06f;
     realistic.series[3].values = realisticMean;
-    QTest::newRow("realistic") << realistic
-                               << QString::fromUtf8("Sušenje od 12.3.2024. 08:00 do 16.3.2024. "
-                                                    "14:30; prosečna vlaga od 29,8 % do 8,1 %.");
+    // The run's first and last times, as the reading box writes them.
+    const auto span = [](const char* rest) {
+        return QString::fromUtf8("Sušenje od %1 do %2")
+                   .arg(shortDateTime({2024, 3, 12}, {8, 0}),
+                        shortDateTime({2024, 3, 16}, {14, 30})) +
+               QString::fromUtf8(rest);
+    };
+    QTest::newRow("realistic") << realistic << span("; prosečna vlaga od 29,8 % do 8,1 %.");
     ChartData noMean = realistic;
     noMean.series.erase(noMean.series.begin() + 3);
-    QTest::newRow("no mean")
-        << noMean
-        << QString::fromUtf8(
-               "Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30, bez prosečne vlage.");
+    QTest::newRow("no mean") << noMean << span(", bez prosečne vlage.");
     // The mean's last values missing: the last it has is the run's last.
     ChartData lastMissing = realistic;
     std::vector<float> lastValues = realisticMean;
@@ -1134,24 +1146,17 @@ void DryingChartTest::summarisesTheRunInWords_data() {
     lastValues.back() = NaN;
     lastMissing.series[3].values = std::move(lastValues);
     QTest::newRow("last values missing")
-        << lastMissing
-        << QString::fromUtf8("Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30; prosečna vlaga od "
-                             "29,8 % do 8,4 %.");
+        << lastMissing << span("; prosečna vlaga od 29,8 % do 8,4 %.");
     // Values of the mean past the last row belong to no row.
     ChartData longer = realistic;
     std::vector<float> longerValues = realisticMean;
     longerValues.push_back(5.0f);
     longer.series[3].values = std::move(longerValues);
     QTest::newRow("mean longer than the run")
-        << longer
-        << QString::fromUtf8("Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30; prosečna vlaga od "
-                             "29,8 % do 8,1 %.");
+        << longer << span("; prosečna vlaga od 29,8 % do 8,1 %.");
     ChartData meanWithout = realistic;
     meanWithout.series[3].values = std::vector<float>(realisticMean.size(), NaN);
-    QTest::newRow("mean without values")
-        << meanWithout
-        << QString::fromUtf8(
-               "Sušenje od 12.3.2024. 08:00 do 16.3.2024. 14:30, bez prosečne vlage.");
+    QTest::newRow("mean without values") << meanWithout << span(", bez prosečne vlage.");
     QTest::newRow("empty") << ChartData{} << QString::fromUtf8("Nema očitavanja.");
 }
 

@@ -3,6 +3,7 @@
 // way through the controls and between the rows and the chart; each kind of saving; files that
 // are no logs; a large log read while the window goes on answering.
 #include "LogWindow.h"
+#include "ChartOverlay.h"
 #include "DryingChart.h"
 #include "LogLoader.h"
 #include "LogSettings.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -25,6 +27,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -33,6 +36,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
 
@@ -137,6 +141,64 @@ private slots:
         const QString summary = window.summaryText();
         QVERIFY2(summary.contains("redova: 5, nije pretvoreno: 1"), qPrintable(summary));
         QVERIFY2(summary.contains(first + " %"), qPrintable(summary));
+    }
+
+    // The window's own numbers and times in one regional form, that of the bar's spin boxes: the
+    // decimal mark of a region that writes a point and of one that writes a comma, and the
+    // summary's times as the chart writes them; the table keeps the log's own cells.
+    void itsOwnTextsFollowTheRegion_data() {
+        QTest::addColumn<QLocale>("region");
+        QTest::addColumn<QChar>("mark");
+        QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates) << QChar('.');
+        QTest::newRow("comma") << QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia)
+                               << QChar(',');
+    }
+
+    void itsOwnTextsFollowTheRegion() {
+        QFETCH(QLocale, region);
+        QFETCH(QChar, mark);
+        // The region as the program takes it at start-up, put back whatever the test finds.
+        struct Region {
+            QLocale locale = QLocale();
+            fmc::NumberFormat format = fmc::GetNumberFormat();
+            ~Region() {
+                QLocale::setDefault(locale);
+                fmc::SetNumberFormat(format);
+            }
+        } before;
+        QLocale::setDefault(region);
+        const QChar other = mark == '.' ? ',' : '.';
+        fmc::SetNumberFormat(
+            {static_cast<char>(mark.unicode()), static_cast<char>(other.unicode())});
+
+        LogWindow window;
+        window.show();
+        QVERIFY(openAndWait(window, fixture("kiln-3-probes.csv")));
+        window.optionsBar()->coefficientBox()->setValue(0.65);
+        window.optionsBar()->targetBox()->setValue(8.5);
+        QVERIFY(window.optionsBar()->coefficientBox()->text().contains(QString("0") + mark + "65"));
+        QVERIFY2(window.optionsBar()->describe().endsWith(QString("Koef 0") + mark + "65"),
+                 qPrintable(window.optionsBar()->describe()));
+
+        // The first and last rows' times as the chart's reading box writes them: the region's
+        // short date and time, in the summary and in the chart's description alike.
+        const DryingChart* chart = window.chart();
+        const int last = static_cast<int>(chart->data().times.size()) - 1;
+        const QString first = chart->readingText(0).front();
+        const QString end = chart->readingText(last).front();
+        const QDateTime march1At6(QDate(2024, 3, 1), QTime(6, 0), QTimeZone::utc());
+        QCOMPARE(first, region.toString(march1At6, QLocale::ShortFormat));
+        const QString summary = window.summaryText();
+        for (const QString& words : {summary, chart->accessibleDescription()}) {
+            QVERIFY2(words.contains(first) && words.contains(end), qPrintable(words));
+            QVERIFY2(words.contains(QString("18") + mark + "4 %"), qPrintable(words));
+            QVERIFY2(!words.contains(QString("18") + other + "4"), qPrintable(words));
+        }
+        QVERIFY2(summary.contains(QString("cilj 8") + mark + "5 %"), qPrintable(summary));
+        QCOMPARE(ChartOverlay::targetLabel(8.5), QString("cilj 8") + mark + "5 %");
+        // The log's cells as the log writes them.
+        QCOMPARE(cellText(window.table(), 0, columnNamed(window.table(), "prosek")),
+                 QString("18,4"));
     }
 
     void opensByTheDialog() {
