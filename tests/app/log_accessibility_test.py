@@ -49,7 +49,7 @@ MENUS = [
             "Izlaz",
         ],
     ),
-    ("Prikaz", "p", ["Ceo tok"]),
+    ("Prikaz", "p", ["Ceo tok", "Prati"]),
 ]
 # The run as the log has it: the first and last mean moisture (its rows' "prosek"), with the
 # sandbox's decimal point, and the first and last row's times, in the one form the chart and the
