@@ -1,6 +1,7 @@
 #include "ForecastCollector.h"
 
 #include "HeaderColumns.h"
+#include "LogSeries.h"
 
 #include <limits>
 
@@ -9,19 +10,6 @@ namespace fmc::convert {
 namespace {
 
 constexpr float NoValue = std::numeric_limits<float>::quiet_NaN();
-
-// As the log window keeps a value (LogCollector): a float, or beyond a float's range an infinity
-// of its sign.
-float toFloat(double value) {
-    constexpr double Largest = std::numeric_limits<float>::max();
-    if (value > Largest) {
-        return std::numeric_limits<float>::infinity();
-    }
-    if (value < -Largest) {
-        return -std::numeric_limits<float>::infinity();
-    }
-    return static_cast<float>(value);
-}
 
 } // namespace
 
@@ -52,15 +40,15 @@ void ForecastCollector::Row(const RowValues& values) {
     times_.push_back(seconds ? static_cast<double>(*seconds)
                              : std::numeric_limits<double>::quiet_NaN());
     if (woodProbes_ >= 2) {
-        moisture_.push_back(values.mean ? toFloat(*values.mean) : NoValue);
+        moisture_.push_back(values.mean ? SeriesValue(*values.mean) : NoValue);
     } else if (woodProbes_ == 1) {
         const bool has =
             onlyWoodProbe_ < values.probes.size() && values.probes[onlyWoodProbe_].has_value();
-        moisture_.push_back(has ? toFloat(static_cast<double>(*values.probes[onlyWoodProbe_]) / 100)
-                                : NoValue);
+        moisture_.push_back(
+            has ? SeriesValue(static_cast<double>(*values.probes[onlyWoodProbe_]) / 100) : NoValue);
     }
     if (hasEmc_) {
-        emc_.push_back(values.emc ? toFloat(*values.emc) : NoValue);
+        emc_.push_back(values.emc ? SeriesValue(*values.emc) : NoValue);
     }
 }
 

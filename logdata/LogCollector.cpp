@@ -12,21 +12,8 @@ namespace {
 constexpr float NoValue = std::numeric_limits<float>::quiet_NaN();
 constexpr double NoTime = std::numeric_limits<double>::quiet_NaN();
 
-// A value as a float; one beyond a float's range (none the converter gives) as an infinity of
-// its sign, since converting it would be undefined.
-float toFloat(double value) {
-    constexpr double Largest = std::numeric_limits<float>::max();
-    if (value > Largest) {
-        return std::numeric_limits<float>::infinity();
-    }
-    if (value < -Largest) {
-        return -std::numeric_limits<float>::infinity();
-    }
-    return static_cast<float>(value);
-}
-
 float percentOf(const std::optional<double>& value) {
-    return value ? toFloat(*value) : NoValue;
+    return value ? SeriesValue(*value) : NoValue;
 }
 
 } // namespace
@@ -133,7 +120,7 @@ void LogCollector::Row(const RowValues& values) {
     failed_.push_back(values.failed);
     for (std::size_t p = 0; p < probes_; ++p) {
         const bool has = p < values.probes.size() && values.probes[p].has_value();
-        series_[p].values.push_back(has ? toFloat(static_cast<double>(*values.probes[p]) / 100)
+        series_[p].values.push_back(has ? SeriesValue(static_cast<double>(*values.probes[p]) / 100)
                                         : NoValue);
     }
     if (mean_) {

@@ -2,6 +2,7 @@
 // One curve of a converted log, for drawing: a value for each data row.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,18 @@ struct LogSeries {
     // log's values have one decimal, and a million rows of several curves stay small.
     std::vector<float> values;
 };
+
+// A value as a curve keeps it: a float; one beyond a float's range (none the converter gives) as
+// an infinity of its sign, since converting it would be undefined.
+inline float SeriesValue(double value) {
+    constexpr double Largest = std::numeric_limits<float>::max();
+    if (value > Largest) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value < -Largest) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
 
 } // namespace fmc::convert
