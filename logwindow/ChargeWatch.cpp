@@ -66,13 +66,13 @@ QString ChargeWatch::timeText(std::int64_t seconds) const {
     return RegionalTexts::logTime(seconds, log_->TimeAxisKind());
 }
 
-QString ChargeWatch::axisText(double seconds) const {
+QString ChargeWatch::axisText(std::int64_t seconds) const {
     // As the chart's axis writes a time; where the chart numbers the rows, as the summary does.
     const fmc::TimeAxis axis = chart_->data().axis;
     if (axis == fmc::TimeAxis::RowNumber) {
-        return timeText(static_cast<std::int64_t>(seconds));
+        return timeText(seconds);
     }
-    return RegionalTexts::axisPoint(axis, seconds);
+    return RegionalTexts::axisPoint(axis, static_cast<double>(seconds));
 }
 
 void ChargeWatch::showProbeSilences() {
@@ -85,10 +85,10 @@ void ChargeWatch::showProbeSilences() {
             if (probe.isEmpty()) {
                 probe = QString::fromStdString(log_->Series()[silent.series].name);
             }
-            const auto since = static_cast<double>(silent.lastReading);
-            const QString text = QString("%1 ne daje očitavanja od %2").arg(probe, axisText(since));
+            const QString text =
+                QString("%1 ne daje očitavanja od %2").arg(probe, axisText(silent.lastReading));
             silentProbes_ << text;
-            silentSince_.push_back(since);
+            silentSince_.push_back(static_cast<double>(silent.lastReading));
             const QString key = ProbeSilentPrefix + QString::number(silent.series);
             keys << key;
             // Said once: a message the user closed stays closed while the silence goes on.

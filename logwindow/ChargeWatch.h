@@ -78,7 +78,7 @@ private:
     void updateChart();
     void showProbeSilences();
     QString timeText(std::int64_t seconds) const;
-    QString axisText(double seconds) const;
+    QString axisText(std::int64_t seconds) const;
 
     DryingChart* chart_;
     MessageBar* messages_;
