@@ -1,5 +1,7 @@
 #include "DryingForecast.h"
 
+#include "GrowingCountingCurve.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -335,10 +337,11 @@ DryingForecast none(DryingForecast forecast, std::string reason) {
 // million rows is looked at in blocks whose comparisons need no branch, the rows of a block one
 // by one only where one of them is low enough.
 std::optional<std::size_t> firstReached(std::span<const double> times,
-                                        std::span<const float> moisture, double target) {
+                                        std::span<const float> moisture, double target,
+                                        std::size_t start) {
     constexpr std::size_t Block = 512;
     const std::size_t n = std::min(times.size(), moisture.size());
-    for (std::size_t from = 0; from < n; from += Block) {
+    for (std::size_t from = start; from < n; from += Block) {
         const std::size_t to = std::min(n, from + Block);
         int low = 0;
         for (std::size_t i = from; i < to; ++i) {
@@ -510,48 +513,10 @@ Projection project(const std::vector<Point>& points, std::optional<KnownEmc> kno
 } // namespace
 
 std::vector<float> CountingCurve(const std::vector<LogSeries>& series, CountingMoisture which) {
-    std::vector<const LogSeries*> probes;
-    const LogSeries* mean = nullptr;
-    for (const auto& curve : series) {
-        if (curve.kind == SeriesKind::Probe) {
-            probes.push_back(&curve);
-        } else if (curve.kind == SeriesKind::Mean && mean == nullptr) {
-            mean = &curve;
-        }
-    }
-    if (probes.empty()) {
-        return {};
-    }
-    if (which == CountingMoisture::Mean && mean != nullptr) {
-        return mean->values;
-    }
-    if (which == CountingMoisture::Mean && probes.size() == 1) {
-        return probes.front()->values;
-    }
-    // The wettest probe of each row; and for a mean that the log lacks, the probes' mean.
-    std::size_t rows = 0;
-    for (const auto* probe : probes) {
-        rows = std::max(rows, probe->values.size());
-    }
-    std::vector<float> result(rows, std::numeric_limits<float>::quiet_NaN());
-    for (std::size_t row = 0; row < rows; ++row) {
-        double wettest = NoValue, sum = 0;
-        int count = 0;
-        for (const auto* probe : probes) {
-            if (row >= probe->values.size() || std::isnan(probe->values[row])) {
-                continue;
-            }
-            const double value = probe->values[row];
-            wettest = count == 0 ? value : std::max(wettest, value);
-            sum += value;
-            ++count;
-        }
-        if (count > 0) {
-            result[row] = which == CountingMoisture::Wettest ? static_cast<float>(wettest)
-                                                             : static_cast<float>(sum / count);
-        }
-    }
-    return result;
+    GrowingCountingCurve curve(which);
+    curve.Update(series);
+    const std::span<const float> values = curve.Values(series);
+    return {values.begin(), values.end()};
 }
 
 const LogSeries* EmcCurve(const std::vector<LogSeries>& series) {
@@ -568,7 +533,8 @@ const LogSeries* EmcCurve(const std::vector<LogSeries>& series) {
 }
 
 DryingForecast ForecastDrying(std::span<const double> times, std::span<const float> moisture,
-                              std::span<const float> emc, TimeKind kind, double target) {
+                              std::span<const float> emc, TimeKind kind, double target,
+                              std::size_t notReachedBefore) {
     DryingForecast forecast;
     forecast.target = target;
     if (kind == TimeKind::None) {
@@ -582,7 +548,7 @@ DryingForecast ForecastDrying(std::span<const double> times, std::span<const flo
     }
     // Reached at the first row at or below the target, even where later rows read above it again
     // (a probe's noise, or wetter wood found): the run has got there once.
-    if (const auto reached = firstReached(times, moisture, target)) {
+    if (const auto reached = firstReached(times, moisture, target, notReachedBefore)) {
         // A time of any size is kept off the integers' ends (no log has such times).
         const double at = std::clamp(times[*reached], -1e15, 1e15);
         forecast.outcome = DryingForecast::Outcome::Reached;

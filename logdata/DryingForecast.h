@@ -12,6 +12,7 @@
 #include "LogSeries.h"
 #include "LogTime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -60,9 +61,13 @@ const LogSeries* EmcCurve(const std::vector<LogSeries>& series);
 
 // The forecast from the rows' times (seconds, NaN where a row has none), the moisture that counts
 // (CountingCurve) and the EMC (EmcCurve's values; empty where there is none). `kind` None: the
-// log has no times, and there is no prediction.
+// log has no times, and there is no prediction. For a log that grows, `notReachedBefore` says that
+// the rows before it are known not to reach the target (they were looked at for the same target
+// before, and rows once written do not change): the search for the reach starts there. After a
+// forecast that is not Reached, every row given has been looked at.
 DryingForecast ForecastDrying(std::span<const double> times, std::span<const float> moisture,
-                              std::span<const float> emc, TimeKind kind, double target);
+                              std::span<const float> emc, TimeKind kind, double target,
+                              std::size_t notReachedBefore = 0);
 
 // The forecast in one line, as fmc-convert writes it and the window's summary and report show it:
 //   "cilj 8 %: predviđeno 2024-03-06 14:00 (od 2024-03-06 09:00 do 2024-03-06 20:00)"

@@ -1,12 +1,14 @@
 #include "ChargeWatch.h"
 
 #include "AxisTicks.h"
+#include "ChartRows.h"
 #include "DryingChart.h"
 #include "LogTime.h"
 #include "MessageBar.h"
 #include "ProbeSilence.h"
 #include "RegionalTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,16 +31,16 @@ const QString ChargeWatch::LoggerSilentKey = QStringLiteral("zapisivac");
 const QString ChargeWatch::NoteKey = QStringLiteral("napomena");
 const QString ChargeWatch::ProbeSilentPrefix = QStringLiteral("sonda:");
 
-ChargeWatch::ChargeWatch(DryingChart* chart, MessageBar* messages, QObject* parent)
-    : QObject(parent), chart_(chart), messages_(messages) {}
+ChargeWatch::ChargeWatch(DryingChart* chart, const ChartRows* rows, MessageBar* messages,
+                         QObject* parent)
+    : QObject(parent), chart_(chart), rows_(rows), messages_(messages) {}
 
-void ChargeWatch::setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
-                         std::vector<std::size_t> logRowOfChartRow, double target,
+void ChargeWatch::setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log, double target,
                          fmc::convert::CountingMoisture which) {
     log_ = std::move(log);
-    logRowOfChartRow_ = std::move(logRowOfChartRow);
     target_ = target;
     which_ = which;
+    forgetRows();
     // Read anew: a reach is news again, and the silences are the new log's.
     announced_.clear();
     silencesSaid_.clear();
@@ -48,10 +50,15 @@ void ChargeWatch::setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
     update();
 }
 
-void ChargeWatch::logChanged(std::shared_ptr<const fmc::convert::ConvertedLog> log,
-                             std::vector<std::size_t> logRowOfChartRow) {
+void ChargeWatch::logChanged(std::shared_ptr<const fmc::convert::ConvertedLog> log) {
     log_ = std::move(log);
-    logRowOfChartRow_ = std::move(logRowOfChartRow);
+    forgetRows();
+    showProbeSilences();
+    update();
+}
+
+void ChargeWatch::rowsAppended(std::shared_ptr<const fmc::convert::ConvertedLog> log) {
+    log_ = std::move(log);
     showProbeSilences();
     update();
 }
@@ -59,7 +66,14 @@ void ChargeWatch::logChanged(std::shared_ptr<const fmc::convert::ConvertedLog> l
 void ChargeWatch::setTarget(double target, fmc::convert::CountingMoisture which) {
     target_ = target;
     which_ = which;
+    forgetRows();
     update();
+}
+
+void ChargeWatch::forgetRows() {
+    counting_.Reset(which_);
+    notReachedBefore_ = 0;
+    chartCounting_.reset();
 }
 
 QString ChargeWatch::timeText(std::int64_t seconds) const {
@@ -110,12 +124,17 @@ void ChargeWatch::update() {
         return;
     }
     const auto& series = log_->Series();
-    const std::vector<float> counting = fmc::convert::CountingCurve(series, which_);
+    counting_.Update(series);
+    const std::span<const float> counting = counting_.Values(series);
     const fmc::convert::LogSeries* emc = fmc::convert::EmcCurve(series);
     const std::span<const float> emcValues =
         emc != nullptr ? std::span<const float>(emc->values) : std::span<const float>();
-    forecast_ = fmc::convert::ForecastDrying(log_->Times(), counting, emcValues,
-                                             log_->TimeAxisKind(), target_);
+    const auto& times = log_->Times();
+    forecast_ = fmc::convert::ForecastDrying(times, counting, emcValues, log_->TimeAxisKind(),
+                                             target_, notReachedBefore_);
+    if (forecast_->outcome != fmc::convert::DryingForecast::Outcome::Reached) {
+        notReachedBefore_ = std::min(times.size(), counting.size());
+    }
 
     if (forecast_->outcome == fmc::convert::DryingForecast::Outcome::Reached) {
         const auto reach = std::make_tuple(std::llround(target_ * 10), static_cast<int>(which_),
@@ -131,38 +150,57 @@ void ChargeWatch::update() {
 
     // The chart: the target, the way to it, the curve that counts where the chart has none of its
     // own for it, the markers.
-    ChartOverlay overlay;
-    overlay.target = target_;
+    overlay_.target = target_;
+    overlay_.continuation.reset();
     const bool byTime = chart_->data().axis != fmc::TimeAxis::RowNumber;
     if (byTime && forecast_->outcome == fmc::convert::DryingForecast::Outcome::Predicted) {
-        overlay.continuation = ChartOverlay::Continuation{
+        overlay_.continuation = ChartOverlay::Continuation{
             static_cast<double>(forecast_->lastTime), forecast_->lastMoisture,
             static_cast<double>(forecast_->at),       static_cast<double>(forecast_->earliest),
             static_cast<double>(forecast_->latest),   forecast_->emc};
     }
-    if (which_ == fmc::convert::CountingMoisture::Wettest && !counting.empty()) {
-        if (logRowOfChartRow_.empty()) {
-            overlay.setCountingCurve(counting);
-        } else {
-            std::vector<float> values;
-            values.reserve(logRowOfChartRow_.size());
-            for (const std::size_t row : logRowOfChartRow_) {
-                values.push_back(row < counting.size() ? counting[row]
-                                                       : std::numeric_limits<float>::quiet_NaN());
-            }
-            overlay.setCountingCurve(std::move(values));
-        }
-    }
+    updateCountingOnChart(counting);
+    overlay_.markers.clear();
     if (byTime) {
         for (std::size_t i = 0; i < silentSince_.size(); ++i) {
-            overlay.markers.push_back({silentSince_[i], silentProbes_[static_cast<qsizetype>(i)]});
+            overlay_.markers.push_back({silentSince_[i], silentProbes_[static_cast<qsizetype>(i)]});
         }
     }
-    const auto& times = chart_->data().times;
-    if (!loggerSilent_.isEmpty() && !times.empty()) {
-        overlay.markers.push_back({times.back(), loggerSilent_});
+    const auto& chartTimes = chart_->data().times;
+    if (!loggerSilent_.isEmpty() && !chartTimes.empty()) {
+        overlay_.markers.push_back({chartTimes.back(), loggerSilent_});
     }
-    chart_->setOverlay(std::move(overlay));
+    chart_->setOverlay(overlay_);
+}
+
+void ChargeWatch::updateCountingOnChart(std::span<const float> counting) {
+    if (which_ != fmc::convert::CountingMoisture::Wettest || counting.empty()) {
+        if (chartCounting_ || !overlay_.countingCurve().empty()) {
+            chartCounting_.reset();
+            overlay_.setCountingCurve({});
+        }
+        return;
+    }
+    // The chart's rows added since, each the value of its log row; the rows before stay.
+    const std::vector<std::size_t>& logRows = rows_->logRowsOfChart();
+    const std::size_t chartRows = logRows.empty() ? counting.size() : logRows.size();
+    const bool fresh = !chartCounting_;
+    if (fresh) {
+        chartCounting_ = std::make_shared<std::vector<float>>();
+    }
+    std::vector<float>& values = *chartCounting_;
+    values.reserve(chartRows);
+    for (std::size_t row = values.size(); row < chartRows; ++row) {
+        const std::size_t logRow = logRows.empty() ? row : logRows[row];
+        values.push_back(logRow < counting.size() ? counting[logRow]
+                                                  : std::numeric_limits<float>::quiet_NaN());
+    }
+    SharedArray<float> shown(chartCounting_, std::span<const float>(values));
+    if (fresh) {
+        overlay_.setCountingCurve(std::move(shown));
+    } else {
+        overlay_.extendCountingCurve(std::move(shown));
+    }
 }
 
 QString ChargeWatch::forecastText() const {

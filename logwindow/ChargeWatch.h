@@ -9,8 +9,10 @@
 //
 // It computes nothing of the wood itself: it asks the log's library and shows the answers.
 
+#include "ChartOverlay.h"
 #include "ConvertedLog.h"
 #include "DryingForecast.h"
+#include "GrowingCountingCurve.h"
 
 #include <QObject>
 #include <QString>
@@ -21,9 +23,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 #include <vector>
 
+class ChartRows;
 class DryingChart;
 class MessageBar;
 
@@ -37,19 +41,23 @@ public:
     static const QString NoteKey;
     static const QString ProbeSilentPrefix;
 
-    ChargeWatch(DryingChart* chart, MessageBar* messages, QObject* parent = nullptr);
+    // `rows` are the chart's rows of the log shown (which log rows the chart shows), kept by the
+    // window as the chart shows them.
+    ChargeWatch(DryingChart* chart, const ChartRows* rows, MessageBar* messages,
+                QObject* parent = nullptr);
 
-    // A log read anew, as the chart now shows it: the chart's rows are the log's rows
-    // `logRowOfChartRow` (empty where they are the same rows). Its probes' silences are shown
-    // afresh and a reach is announced again; the forecast is made for `target` and `which`.
-    void setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log,
-                std::vector<std::size_t> logRowOfChartRow, double target,
+    // A log read anew, as the chart now shows it. Its probes' silences are shown afresh and a
+    // reach is announced again; the forecast is made for `target` and `which`.
+    void setLog(std::shared_ptr<const fmc::convert::ConvertedLog> log, double target,
                 fmc::convert::CountingMoisture which);
-    // The log shown, changed: grown by rows written since (a log being followed) or converted
-    // again with other options. The forecast and the silences follow it; what was said already
-    // (a reach, a silence since the same reading) is not said again.
-    void logChanged(std::shared_ptr<const fmc::convert::ConvertedLog> log,
-                    std::vector<std::size_t> logRowOfChartRow);
+    // The log shown, changed: converted again with other options, or its rows read otherwise. The
+    // forecast and the silences follow it; what was said already (a reach, a silence since the
+    // same reading) is not said again.
+    void logChanged(std::shared_ptr<const fmc::convert::ConvertedLog> log);
+    // The log shown grew by rows written since (a log being followed), the rows before and the
+    // chart's rows before as they were: only the rows added are gone over for the curve that
+    // counts and the reach.
+    void rowsAppended(std::shared_ptr<const fmc::convert::ConvertedLog> log);
     // The target or the moisture that counts changed: the forecast and what shows it follow.
     void setTarget(double target, fmc::convert::CountingMoisture which);
 
@@ -74,18 +82,30 @@ signals:
     void targetReached(const QString& text);
 
 private:
+    // Forgets what was worked out over the rows (the curve that counts and how far the reach was
+    // looked for): the rows before are others now.
+    void forgetRows();
     void update();
-    void updateChart();
+    // The curve that counts on the chart's rows, for the overlay, where the chart draws none of
+    // its own for it (the wettest probe's); extended by the rows added.
+    void updateCountingOnChart(std::span<const float> counting);
     void showProbeSilences();
     QString timeText(std::int64_t seconds) const;
     QString axisText(std::int64_t seconds) const;
 
     DryingChart* chart_;
+    const ChartRows* rows_;
     MessageBar* messages_;
     std::shared_ptr<const fmc::convert::ConvertedLog> log_;
-    std::vector<std::size_t> logRowOfChartRow_;
     double target_ = 8.0;
     fmc::convert::CountingMoisture which_ = fmc::convert::CountingMoisture::Mean;
+    // Worked out over the log's rows as they come: the curve that counts, the rows in which the
+    // target is known not to be reached, and the curve that counts on the chart's rows (the
+    // wettest probe's, which the chart has no curve of its own for), held for the overlay.
+    fmc::convert::GrowingCountingCurve counting_;
+    std::size_t notReachedBefore_ = 0;
+    std::shared_ptr<std::vector<float>> chartCounting_;
+    ChartOverlay overlay_;
     std::optional<fmc::convert::DryingForecast> forecast_;
     QStringList silentProbes_;        // the warnings' texts
     std::vector<double> silentSince_; // their times on the chart's axis

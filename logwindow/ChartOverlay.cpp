@@ -41,6 +41,11 @@ void ChartOverlay::setCountingCurve(SharedArray<float> values) {
     extremes_ = fmc::BlockExtremes(std::span<const float>(counting_.data(), counting_.size()));
 }
 
+void ChartOverlay::extendCountingCurve(SharedArray<float> values) {
+    counting_ = std::move(values);
+    extremes_.Extend(std::span<const float>(counting_.data(), counting_.size()));
+}
+
 double ChartOverlay::runEnd(double runBegin, double dataEnd) const {
     if (!continuation) {
         return dataEnd;

@@ -61,6 +61,9 @@ public:
     // The curve that counts, a value per row of the chart's times; empty where the chart draws it
     // itself (the mean).
     void setCountingCurve(SharedArray<float> values);
+    // `values` are the curve's values given before with more at their end (a log that grows):
+    // costs by the values added.
+    void extendCountingCurve(SharedArray<float> values);
     const SharedArray<float>& countingCurve() const { return counting_; }
 
     // Where the whole run's view ends so that the continuation shows: the data's end, or past it

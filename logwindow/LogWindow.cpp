@@ -186,7 +186,7 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
     });
     connect(cancel_, &QPushButton::clicked, loader_, &LogLoader::cancel);
     connect(options_, &OptionsBar::optionsChanged, this, &LogWindow::reload);
-    watch_ = new ChargeWatch(chart_, messages_, this);
+    watch_ = new ChargeWatch(chart_, &chartRows_, messages_, this);
     connect(watch_, &ChargeWatch::targetReached, this, &LogWindow::targetReached);
     connect(options_, &OptionsBar::targetChanged, this, &LogWindow::targetChosen);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -294,10 +294,9 @@ void LogWindow::showLog(std::shared_ptr<fmc::convert::ConvertedLog> log, const Q
     table_->resizeColumnsToContents();
     showChart();
     if (reconverting_) {
-        watch_->logChanged(log_, chartRows_.logRowsOfChart());
+        watch_->logChanged(log_);
     } else {
-        watch_->setLog(log_, chartRows_.logRowsOfChart(), options_->target(),
-                       options_->countingMoisture());
+        watch_->setLog(log_, options_->target(), options_->countingMoisture());
     }
     reconverting_ = false;
 
@@ -384,6 +383,8 @@ void LogWindow::setFollowing(bool on) {
 }
 
 void LogWindow::showAppended(const fmc::convert::ConvertedLog::Appended& appended) {
+    // The rows before as they were, on the chart too: what is worked out over them is kept.
+    bool rowsKept = false;
     if (appended.rowsChanged) {
         // The rows read otherwise now: all of them shown anew.
         model_->setLog(log_);
@@ -397,11 +398,16 @@ void LogWindow::showAppended(const fmc::convert::ConvertedLog::Appended& appende
             table_->scrollToBottom();
         }
         const auto update = chartRows_.append();
-        if (!update.rowsKept || !chart_->appendRows(update.data)) {
+        rowsKept = update.rowsKept && chart_->appendRows(update.data);
+        if (!rowsKept) {
             showChart();
         }
     }
-    watch_->logChanged(log_, chartRows_.logRowsOfChart());
+    if (rowsKept) {
+        watch_->rowsAppended(log_);
+    } else {
+        watch_->logChanged(log_);
+    }
     showSummary(summaryText());
     updateFollowStatus();
     if (appended.rows > 0 || appended.rowsChanged) {

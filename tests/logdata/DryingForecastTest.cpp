@@ -2,9 +2,11 @@
 // kiln's noise, gaps, rows without values, schedules and broken probes; the forecast's refusals;
 // the curve that counts; the forecast in one line.
 #include "DryingForecast.h"
+#include "GrowingCountingCurve.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -278,6 +280,89 @@ TEST(DryingForecast, CurveThatCounts) {
     const std::vector<LogSeries> wafer = {series[0], series[1]};
     EXPECT_EQ(EmcCurve(wafer), &wafer[1]);
     EXPECT_EQ(EmcCurve({series[0], series[3]}), nullptr);
+}
+
+// A log that grows: its curve that counts taken on piece by piece, and the reach looked for only
+// in the rows added, give what the whole log gives at every length, whichever moisture counts,
+// with the log's own mean or without one.
+TEST(DryingForecast, GrowingLogGivesWhatTheWholeLogGives) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> share(0, 1);
+    constexpr std::size_t Rows = 3000;
+    std::vector<double> times;
+    std::vector<LogSeries> series = {{"vlaga 1", SeriesKind::Probe, {}},
+                                     {"vlaga 2", SeriesKind::Probe, {}},
+                                     {"vlaga 3", SeriesKind::Probe, {}},
+                                     {"prosek", SeriesKind::Mean, {}},
+                                     {"ravnotežna vlaga", SeriesKind::Emc, {}}};
+    for (std::size_t row = 0; row < Rows; ++row) {
+        const double hour = static_cast<double>(row) / 20;
+        times.push_back(share(random) < 0.01 ? std::nan("") : March1 + hour * Hour);
+        double sum = 0;
+        int count = 0;
+        for (std::size_t p = 0; p < 3; ++p) {
+            const double value = 6 + (24 - 4.0 * static_cast<double>(p)) * std::exp(-0.02 * hour) +
+                                 0.3 * (share(random) - 0.5);
+            const bool missing = share(random) < 0.05;
+            series[p].values.push_back(missing ? NoValue : written(value));
+            if (!missing) {
+                sum += written(value);
+                ++count;
+            }
+        }
+        series[3].values.push_back(count > 0 ? written(sum / count) : NoValue);
+        series[4].values.push_back(written(5.5));
+    }
+    const std::vector<LogSeries> withoutMean = {series[0], series[1], series[2], series[4]};
+
+    for (const std::vector<LogSeries>* whole :
+         std::array<const std::vector<LogSeries>*, 2>{&series, &withoutMean}) {
+        for (const CountingMoisture which : {CountingMoisture::Mean, CountingMoisture::Wettest}) {
+            fmc::convert::GrowingCountingCurve growing(which);
+            std::size_t notReachedBefore = 0;
+            std::vector<LogSeries> grown = *whole;
+            for (auto& curve : grown) {
+                curve.values.clear();
+            }
+            std::size_t rows = 0;
+            while (rows < Rows) {
+                rows = std::min(Rows, rows + 1 + static_cast<std::size_t>(share(random) * 40));
+                for (std::size_t c = 0; c < grown.size(); ++c) {
+                    const auto& all = (*whole)[c].values;
+                    grown[c].values.assign(all.begin(), all.begin() + static_cast<long>(rows));
+                }
+                growing.Update(grown);
+                const auto values = growing.Values(grown);
+                const std::vector<float> expected = CountingCurve(grown, which);
+                ASSERT_EQ(values.size(), expected.size()) << rows << " rows";
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    ASSERT_TRUE(values[i] == expected[i] ||
+                                (std::isnan(values[i]) && std::isnan(expected[i])))
+                        << "row " << i << " of " << rows;
+                }
+                const std::span<const double> shown(times.data(), rows);
+                const std::span<const float> emc(grown.back().values);
+                const DryingForecast fresh =
+                    ForecastDrying(shown, expected, emc, TimeKind::Absolute, 9.0);
+                const DryingForecast followed =
+                    ForecastDrying(shown, values, emc, TimeKind::Absolute, 9.0, notReachedBefore);
+                ASSERT_EQ(followed.outcome, fresh.outcome) << rows << " rows";
+                EXPECT_EQ(followed.reachedAt, fresh.reachedAt);
+                EXPECT_EQ(followed.at, fresh.at);
+                EXPECT_EQ(followed.earliest, fresh.earliest);
+                EXPECT_EQ(followed.latest, fresh.latest);
+                EXPECT_EQ(followed.reason, fresh.reason);
+                if (followed.outcome != Outcome::Reached) {
+                    notReachedBefore = std::min(shown.size(), values.size());
+                }
+            }
+            // The run got there: the reach was found in the rows added.
+            EXPECT_EQ(ForecastDrying(times, growing.Values(grown), grown.back().values,
+                                     TimeKind::Absolute, 9.0, notReachedBefore)
+                          .outcome,
+                      Outcome::Reached);
+        }
+    }
 }
 
 TEST(DryingForecast, DescribedInOneLine) {

@@ -8,9 +8,11 @@
 #include "LogFollower.h"
 #include "LogWindow.h"
 #include "MessageBar.h"
+#include "OptionsBar.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QScrollBar>
@@ -19,6 +21,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -130,6 +137,48 @@ private slots:
         QCOMPARE(window.chart()->data().times.size(), std::size_t{14});
         const auto modelIndex = window.table()->model()->index(13, 0);
         QCOMPARE(modelIndex.data().toString(), QString("01.03.2024. 00:13"));
+    }
+
+    // The target's watch goes on with the rows as they come: the wettest probe's curve on the
+    // chart and the forecast are what the whole log gives at each length, also where a row
+    // without a time keeps the chart's rows apart from the log's.
+    void theWatchFollowsTheRows() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zapis.csv");
+        QVERIFY(write(path, Header + rows(0, 30) + "nije vreme;400;500;20;2;\r\n" + rows(30, 20),
+                      QIODevice::WriteOnly));
+        LogWindow window;
+        window.show();
+        QVERIFY(openAndWait(window, path));
+        window.optionsBar()->countingBox()->setCurrentIndex(1); // the wettest probe
+        for (const int more : {1, 7, 40, 3}) {
+            const int before = tableRows(window);
+            QVERIFY(append(path, rows(before, more)));
+            QTRY_COMPARE(tableRows(window), before + more);
+            const fmc::convert::ConvertedLog& log = *window.currentLog();
+            const std::vector<float> wettest =
+                fmc::convert::CountingCurve(log.Series(), fmc::convert::CountingMoisture::Wettest);
+            std::vector<float> onChart;
+            for (std::size_t r = 0; r < log.Times().size(); ++r) {
+                if (std::isfinite(log.Times()[r])) {
+                    onChart.push_back(wettest[r]);
+                }
+            }
+            const auto& shown = window.chart()->overlay().countingCurve();
+            QCOMPARE(shown.size(), onChart.size());
+            QVERIFY(std::equal(shown.begin(), shown.end(), onChart.begin(),
+                               [](float a, float b) { return a == b || (a != a && b != b); }));
+            const auto* emc = fmc::convert::EmcCurve(log.Series());
+            const auto fresh = fmc::convert::ForecastDrying(
+                log.Times(), wettest,
+                emc ? std::span<const float>(emc->values) : std::span<const float>(),
+                log.TimeAxisKind(), window.optionsBar()->target());
+            const auto& followed = *window.chargeWatch()->forecast();
+            QCOMPARE(followed.outcome, fresh.outcome);
+            QCOMPARE(followed.reachedAt, fresh.reachedAt);
+            QCOMPARE(followed.at, fresh.at);
+            QCOMPARE(followed.reason, fresh.reason);
+        }
     }
 
     // A file cut short, written anew with another beginning, replaced by a rename, and deleted
