@@ -1,9 +1,10 @@
 // A kiln's logger on Windows, for the test of the log window following a log under Wine: it writes
-// a log as such a logger does, holding the file open while it appends rows and sharing it for
-// reading, writing and deleting, so that a program reading the log does not stop it; and it
-// renames and deletes logs as a logger saving by a rename or starting anew does. A write, rename
-// or delete that fails ends it with exit code 1 and the system's error: a reader that keeps the
-// log locked makes it fail.
+// a log as such a logger does, holding the file open while it appends rows, with the rights to
+// write and to delete it (as a logger that may rename or delete its log while it is open) and
+// sharing it for reading, writing and deleting; and it renames and deletes logs as a logger saving
+// by a rename or starting anew does. So a reader that does not share writing and deleting cannot
+// open the log while the logger writes it. A write, rename or delete that fails ends the logger
+// with exit code 1 and the system's error: a reader that keeps the log locked makes it fail.
 //
 //   LogAppender FOLDER PAUSE_MS < COMMANDS
 //
@@ -115,7 +116,7 @@ private:
 
     void create(const std::string& name) {
         close();
-        file_ = CreateFileW(path(name).c_str(), GENERIC_WRITE,
+        file_ = CreateFileW(path(name).c_str(), GENERIC_WRITE | DELETE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file_ == INVALID_HANDLE_VALUE) {
