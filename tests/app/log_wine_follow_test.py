@@ -1,7 +1,8 @@
 """The real fmc-log.exe under Wine following a log that a Windows logger writes while it holds the
-file open: LogAppender.exe (LogAppender.cpp), which opens the log for writing, sharing it for
-reading, writing and deleting, appends rows one at a time with a pause, and later saves a new log
-over it by a rename and deletes it. The window shows the rows as they come (the chart's curve, flat
+file open: LogAppender.exe (LogAppender.cpp), which opens the log to write and to delete it,
+sharing it for reading, writing and deleting, appends rows one at a time with a pause, and later
+saves a new log over it by a rename and deletes it; a reader that does not share writing and
+deleting cannot open the log meanwhile. The window shows the rows as they come (the chart's curve, flat
 at first, falls once the new rows are read), after the replacement the new log's content read from
 its beginning, and after the deletion what it had read; the program runs on throughout and closes
 with exit code 0. The logger is never locked out: it ends with exit code 1 when a write, rename or
@@ -179,7 +180,6 @@ class LogWineFollowTest(xapp.ScreenTestCase):
     def wait_for(self, what, window, app, shown):
         """Waits for the window's picture to show what `shown` (of the picture) tells, while the
         program runs, and returns that picture."""
-
         last = [None]
 
         def look():
@@ -207,7 +207,7 @@ class LogWineFollowTest(xapp.ScreenTestCase):
                 env[name] = value
         logger = Logger([WINE, LOGGER], self.folder, env)
         self.addCleanup(logger.stop)
-        # The logger holds the log open from here on, writing its first rows.
+        # The logger holds the log open from here on, with its first rows written.
         logger.send("create " + LOG)
         logger.rows(FIRST_LOG)
 
@@ -220,9 +220,7 @@ class LogWineFollowTest(xapp.ScreenTestCase):
 
         # Rows one at a time, the file held open by the logger all along.
         logger.rows(FIRST_DRYING)
-        self.wait_for(
-            "the appended rows", window, app, lambda p: len(rows_with(p, PROBE_1)) >= FALLEN_ROWS
-        )
+        self.wait_for("the appended rows", window, app, lambda p: len(rows_with(p, PROBE_1)) >= FALLEN_ROWS)
 
         # The next charge's log written beside it and saved over it by a rename; the logger goes
         # on writing the renamed file.
@@ -236,14 +234,11 @@ class LogWineFollowTest(xapp.ScreenTestCase):
 
         logger.rows(NEXT_DRYING)
         followed = self.wait_for(
-            "rows appended to the new log",
-            window,
-            app,
-            lambda p: len(rows_with(p, PROBE_3)) >= FALLEN_ROWS,
+            "rows appended to the new log", window, app, lambda p: len(rows_with(p, PROBE_3)) >= FALLEN_ROWS
         )
 
-        # Deleted while both hold it; gone once the logger ends. The window says so (its picture
-        # changes) and keeps what it read.
+        # Deleted while the logger holds it open, so gone once the logger ends. The window says so
+        # in its message bar (nothing else in its picture changes meanwhile) and keeps what it read.
         logger.send("delete " + LOG)
         self.assertEqual(logger.finish(), 0, logger.ended())
         xapp.wait_until("the log to be gone", lambda: not os.path.exists(os.path.join(self.folder, LOG)))
