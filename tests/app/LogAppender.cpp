@@ -19,7 +19,8 @@
 //   rename FROM TO   renames FROM to TO, replacing a file TO; the file being written stays open
 //   delete NAME      deletes NAME; the file being written stays open
 //
-// The end of the input closes the file being written and ends the logger with exit code 0.
+// The end of the input closes the file being written and ends the logger with exit code 0; a
+// command it does not know, with exit code 2.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -54,10 +55,15 @@ std::wstring wide(const std::string& text) {
     return result;
 }
 
-[[noreturn]] void fail(const std::string& what) {
-    const DWORD error = GetLastError();
+// `error`: GetLastError() taken right after the failed call, before the message's text is made.
+[[noreturn]] void fail(const std::string& what, DWORD error) {
     std::cerr << "LogAppender: " << what << " failed, Windows error " << error << std::endl;
     std::exit(1);
+}
+
+[[noreturn]] void refuse(const std::string& what) {
+    std::cerr << "LogAppender: " << what << std::endl;
+    std::exit(2);
 }
 
 // Whether the error may be a reader's look at the file in that moment.
@@ -92,15 +98,13 @@ public:
         } else if (command == "rename") {
             const auto space = rest.find(' ');
             if (space == std::string::npos) {
-                SetLastError(ERROR_INVALID_PARAMETER);
-                fail("rename without a new name");
+                refuse("rename without a new name");
             }
             rename(rest.substr(0, space), rest.substr(space + 1));
         } else if (command == "delete") {
             remove(rest);
         } else {
-            SetLastError(ERROR_INVALID_FUNCTION);
-            fail("the command '" + command + "'");
+            refuse("no command '" + command + "'");
         }
     }
 
@@ -120,20 +124,21 @@ private:
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file_ == INVALID_HANDLE_VALUE) {
-            fail("creating " + name);
+            const DWORD error = GetLastError();
+            fail("creating " + name, error);
         }
     }
 
     void row(const std::string& text) {
         if (file_ == INVALID_HANDLE_VALUE) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            fail("a row before any file");
+            refuse("a row before any file");
         }
         const std::string line = text + "\r\n";
         DWORD written = 0;
         if (!WriteFile(file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
             written != line.size()) {
-            fail("writing a row");
+            const DWORD error = GetLastError();
+            fail("writing a row", error);
         }
         Sleep(pause_);
     }
@@ -144,14 +149,16 @@ private:
         if (!retried([&] {
                 return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
             })) {
-            fail("renaming " + from + " to " + to);
+            const DWORD error = GetLastError();
+            fail("renaming " + from + " to " + to, error);
         }
     }
 
     void remove(const std::string& name) {
         const std::wstring file = path(name);
         if (!retried([&] { return DeleteFileW(file.c_str()) != 0; })) {
-            fail("deleting " + name);
+            const DWORD error = GetLastError();
+            fail("deleting " + name, error);
         }
     }
 
