@@ -11,6 +11,11 @@ ratios of the program to each floor; the goal is against the plain controls, on 
 the peak memory (the empty window's ratios stand beside it for comparison). The platform is the
 one in the environment (QT_QPA_PLATFORM, DISPLAY).
 
+Where no session bus is known (DBUS_SESSION_BUS_ADDRESS unset), all three get the address the
+program takes for itself in that case (the bus in the user's runtime directory): otherwise the
+floors, plain Qt programs, would have D-Bus start a bus daemon through X11 autolaunch at every
+start, which the program never does.
+
     startup.py [--runs N] [--warmup N] PROBE PLAIN BARE
 """
 
@@ -18,11 +23,21 @@ import argparse
 import os
 import statistics
 import tempfile
+import urllib.parse
 
 from process_run import run_once
 
 # The program against the plain controls: at most this many times their time and memory.
 GOAL = 1.1
+
+
+def keep_session_bus_from_autolaunching():
+    """What the program's entry does (app/SessionBus.cpp), for every probe alike."""
+    if os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        return
+    runtime = os.environ.get("XDG_RUNTIME_DIR") or f"/run/user/{os.getuid()}"
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + urllib.parse.quote(
+        runtime + "/bus", safe="/*")
 
 
 def main():
@@ -33,6 +48,7 @@ def main():
     parser.add_argument("plain", help="the plain controls' probe")
     parser.add_argument("bare", help="the bare window probe")
     args = parser.parse_args()
+    keep_session_bus_from_autolaunching()
 
     programs = {"program": os.path.abspath(args.probe), "plain": os.path.abspath(args.plain),
                 "bare": os.path.abspath(args.bare)}
