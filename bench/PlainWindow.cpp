@@ -165,7 +165,10 @@ PlainWindow::PlainWindow(const PlainLayout& layout) {
 }
 
 QTableWidget* PlainWindow::makeGrid(const PlainLayout& layout, QWidget* parent) {
-    auto* grid = new QTableWidget(layout.gridRows, layout.gridColumns, parent);
+    // The headers are hidden before the grid has rows and columns: a header that is still shown
+    // when the sections come measures their (bold) titles, which loads a face the grid never
+    // draws in.
+    auto* grid = new QTableWidget(parent);
     grid->setFrameStyle(layout.gridFrameStyle);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
@@ -173,6 +176,8 @@ QTableWidget* PlainWindow::makeGrid(const PlainLayout& layout, QWidget* parent) 
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->horizontalHeader()->setDefaultSectionSize(layout.gridColumnWidth);
     grid->verticalHeader()->setDefaultSectionSize(layout.gridRowHeight);
+    grid->setRowCount(layout.gridRows);
+    grid->setColumnCount(layout.gridColumns);
     for (const PlainCell& cell : layout.cells) {
         auto* item = new QTableWidgetItem(QString::fromUtf8(cell.text));
         item->setFlags(Qt::ItemFlags(cell.flags));
