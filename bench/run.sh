@@ -7,7 +7,8 @@
 # The build goes to build-bench/ (or $FMC_BENCH_BUILD_DIR). Extra benchmark options can be
 # passed in $FMC_BENCH_ARGS, for example --benchmark_repetitions=30.
 # The window and the start-up need Qt and build in build-bench-win/ (or $FMC_BENCH_GUI_BUILD_DIR);
-# the start-up runs each probe $FMC_STARTUP_RUNS times (20), offscreen and in an Xvfb server.
+# the start-up runs each probe $FMC_STARTUP_RUNS times (20), offscreen and in an Xvfb server: the
+# program, its controls as plain Qt widgets (the floor of its goal) and an empty window.
 # convert generates a log of $FMC_CONVERT_ROWS rows (10 million) with one resistance per row and
 # a kiln log of $FMC_CONVERT_KILN_ROWS rows (2 million) with four probes and the kiln air in the
 # build folder, and runs fmc-convert on each $FMC_CONVERT_RUNS times (5) against the floor, beside
@@ -87,11 +88,13 @@ for section in "${sections[@]}"; do
       QT_QPA_PLATFORM=offscreen "$gui_build/bench/bench_window" "${common[@]}" ${FMC_BENCH_ARGS:-}
       ;;
     startup)
-      echo "== start-up until the window's first paint against a bare Qt window =="
+      echo "== start-up until the window's first paint against the same controls as plain Qt"
+      echo "   widgets and against an empty Qt window =="
       configure_gui
-      cmake --build "$gui_build" -j"$jobs" --target bench_startup_probe bench_startup_bare >/dev/null
+      cmake --build "$gui_build" -j"$jobs" --target bench_startup_probe bench_startup_plain \
+        bench_startup_bare >/dev/null
       probes=(--runs "${FMC_STARTUP_RUNS:-20}" "$gui_build/bench/bench_startup_probe"
-              "$gui_build/bench/bench_startup_bare")
+              "$gui_build/bench/bench_startup_plain" "$gui_build/bench/bench_startup_bare")
       QT_QPA_PLATFORM=offscreen python3 bench/startup.py "${probes[@]}"
       xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
         python3 bench/startup.py "${probes[@]}"
