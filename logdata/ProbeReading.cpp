@@ -10,8 +10,7 @@ ProbeReading::ProbeReading(const HeaderColumns::Probe& probe, Slots slots,
     : slots_(slots), unitExponent_(probe.unitExponent), wafer_(probe.emc),
       temperature_(temperature), coefficient_(coefficient) {}
 
-ProbeReading::Result ProbeReading::Read(RowCells& cells,
-                                        const CellValue<std::uint8_t>& rowType) const {
+ProbeReading::Result ProbeReading::Read(RowCells& cells, const CellValue<std::uint8_t>& rowType) {
     const bool commaIsDecimal = cells.CommaIsDecimal();
     const auto resistance = ReadResistance(cells.Text(slots_.resistance), commaIsDecimal,
                                            unitExponent_, cells.ColumnMark(slots_.resistance));
@@ -64,7 +63,7 @@ ProbeReading::Result ProbeReading::Read(RowCells& cells,
             coefficient = *coefficient_;
         }
     }
-    return {CalcMC(temperature, resistance.value, type, coefficient), RowProblem::None};
+    return {model_.CalcMC(temperature, resistance.value, type, coefficient), RowProblem::None};
 }
 
 } // namespace fmc::convert
