@@ -21,12 +21,8 @@ ProbeReading::Result ProbeReading::Read(RowCells& cells, const CellValue<std::ui
 
     std::int32_t temperature = 0;
     if (cells.Present(slots_.temperature) || !temperature_) {
-        const auto read = ReadTemperature(cells.Text(slots_.temperature), commaIsDecimal,
-                                          slots_.temperature ? cells.ColumnMark(*slots_.temperature)
-                                                             : DecimalMark::None);
-        if (slots_.temperature) {
-            cells.NoteMark(*slots_.temperature, read.mark);
-        }
+        const auto read = slots_.temperature ? cells.Temperature(*slots_.temperature)
+                                             : ReadTemperature({}, commaIsDecimal);
         if (read.problem != RowProblem::None) {
             return {0, read.problem};
         }

@@ -22,6 +22,8 @@ bool allBlank(const char* bytes, std::size_t count) {
 
 } // namespace
 
+const RowReader::Cell RowReader::NoCell;
+
 RowReader::RowReader(char separator, std::vector<int> slotOfField, std::size_t fieldsExpected,
                      std::size_t fieldsPassed, std::uint64_t firstCutLine, Scan scan)
     : separator_(separator), scan_(scan), slotOfField_(std::move(slotOfField)),
@@ -122,11 +124,6 @@ std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t 
         ++from;
     }
     return from;
-}
-
-const RowReader::Cell& RowReader::Captured(std::size_t slot) const {
-    static const Cell empty;
-    return slot < cells_.size() ? cells_[slot] : empty;
 }
 
 void RowReader::endField() {

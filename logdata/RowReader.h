@@ -86,7 +86,9 @@ public:
     // The input's line where the last quoted field began: for a record with an unclosed quote,
     // where the rest of the input turned into one field.
     std::uint64_t QuoteLine() const { return quoteLine_; }
-    const Cell& Captured(std::size_t slot) const;
+    const Cell& Captured(std::size_t slot) const {
+        return slot < cells_.size() ? cells_[slot] : NoCell;
+    }
     // Where the record being read begins: the bytes fed before it. A record whose line break
     // has not come yet (nor the LF that may follow a CR) is still being read.
     std::uint64_t RecordStart() const { return recordStart_; }
@@ -117,6 +119,7 @@ private:
     std::vector<int> slotOfField_;
     std::size_t fieldsExpected_;
     std::vector<Cell> cells_; // by slot, emptied at each record's end
+    static const Cell NoCell; // what a slot that is not captured holds
 
     // Where the reader stands.
     std::size_t fieldIndex_ = 0;
