@@ -75,10 +75,6 @@ std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t 
     if (scan_ == Scan::Fastest) {
         // Sixteen bytes at a time: each byte equal to one of the four marks sets its bit in
         // `marks`; the lowest bit set from `from` on is the first mark.
-        const __m128i separator = _mm_set1_epi8(separator_);
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i lineFeed = _mm_set1_epi8('\n');
-        const __m128i carriageReturn = _mm_set1_epi8('\r');
         for (;;) {
             if (from >= block.at && from < block.end) {
                 const std::uint32_t after = block.marks >> (from - block.at);
@@ -90,6 +86,10 @@ std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t 
             if (from + 16 > size) {
                 break; // the last bytes of the piece, fewer than sixteen: below
             }
+            const __m128i separator = _mm_set1_epi8(separator_);
+            const __m128i quote = _mm_set1_epi8('"');
+            const __m128i lineFeed = _mm_set1_epi8('\n');
+            const __m128i carriageReturn = _mm_set1_epi8('\r');
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
             const __m128i marks = _mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(bytes, separator), _mm_cmpeq_epi8(bytes, quote)),
