@@ -124,24 +124,32 @@ std::string HundredthsText(std::int32_t value, int decimals, char separator) {
 
 void AppendHundredthsText(std::string& text, std::int32_t value, int decimals, char separator) {
     const std::uint64_t magnitude = magnitudeOf(value);
+    // Written from the end into a buffer, then appended at once: the decimals, the separator, the
+    // whole digits, the sign.
+    std::array<char, 24> buffer{};
+    std::size_t start = buffer.size();
+    std::uint64_t whole = 0;
+    bool minus = value < 0;
     if (decimals == 1) {
         // Tenths, halves rounded away from zero; a negative value that rounds to zero has no sign.
         const std::uint64_t tenths = (magnitude + 5) / 10;
-        if (value < 0 && tenths != 0) {
-            text += '-';
-        }
-        appendDigits(text, tenths / 10);
-        text += separator;
-        text += static_cast<char>('0' + tenths % 10);
+        minus = minus && tenths != 0;
+        buffer[--start] = static_cast<char>('0' + tenths % 10);
+        whole = tenths / 10;
     } else {
-        if (value < 0) {
-            text += '-';
-        }
-        appendDigits(text, magnitude / 100);
-        text += separator;
-        text += static_cast<char>('0' + magnitude % 100 / 10);
-        text += static_cast<char>('0' + magnitude % 10);
+        buffer[--start] = static_cast<char>('0' + magnitude % 10);
+        buffer[--start] = static_cast<char>('0' + magnitude % 100 / 10);
+        whole = magnitude / 100;
     }
+    buffer[--start] = separator;
+    do {
+        buffer[--start] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (minus) {
+        buffer[--start] = '-';
+    }
+    text.append(buffer.data() + start, buffer.size() - start);
 }
 
 char DeriveSeparator(std::optional<std::u16string_view> symbol, char fallback) {
