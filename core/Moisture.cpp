@@ -23,23 +23,37 @@ std::int32_t saturate(Wide value) {
     return static_cast<std::int32_t>(value);
 }
 
-// numerator / denominator rounded to the nearest integer, halves to even; denominator != 0.
-Wide divideRoundHalfEven(Wide numerator, Wide denominator) {
+// numerator / denominator rounded to the nearest integer, halves to even; denominator != 0, and
+// neither of them nor twice the remainder beyond the range of Integer.
+template <class Integer> Integer roundedQuotient(Integer numerator, Integer denominator) {
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
     }
-    Wide quotient = numerator / denominator;
-    Wide remainder = numerator % denominator;
+    Integer quotient = numerator / denominator;
+    Integer remainder = numerator % denominator;
     if (remainder < 0) { // make the quotient the floor, so 0 <= remainder < denominator
         --quotient;
         remainder += denominator;
     }
-    const Wide twice = 2 * remainder;
+    const Integer twice = 2 * remainder;
     if (twice > denominator || (twice == denominator && quotient % 2 != 0)) {
         ++quotient;
     }
     return quotient;
+}
+
+// numerator / denominator rounded to the nearest integer, halves to even; denominator != 0.
+Wide divideRoundHalfEven(Wide numerator, Wide denominator) {
+    // Nearly always both fit in 62 bits: then the same steps in 64-bit integers, since a 128-bit
+    // division is a call into the compiler's library, several times slower.
+    constexpr Wide Narrow = Wide{1} << 62;
+    if (numerator > -Narrow && numerator < Narrow && denominator > -Narrow &&
+        denominator < Narrow) {
+        return roundedQuotient(static_cast<std::int64_t>(numerator),
+                               static_cast<std::int64_t>(denominator));
+    }
+    return roundedQuotient(numerator, denominator);
 }
 
 } // namespace

@@ -28,15 +28,15 @@ int digitValue(char c, int radix) {
     return value < radix ? value : -1;
 }
 
-// Decimal digits of a magnitude, without leading zeros; "0" for zero.
-std::string digitsOf(std::uint64_t magnitude) {
+// Decimal digits of a magnitude, without leading zeros ("0" for zero), appended to text.
+void appendDigits(std::string& text, std::uint64_t magnitude) {
     std::array<char, 20> buffer{};
     std::size_t start = buffer.size();
     do {
         buffer[--start] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    return std::string(buffer.data() + start, buffer.size() - start);
+    text.append(buffer.data() + start, buffer.size() - start);
 }
 
 // The exact magnitude of a signed value, also of the most negative one.
@@ -112,31 +112,44 @@ std::optional<std::int32_t> TextToInt(std::string_view text) {
 
 std::string IntToText(std::int32_t n) {
     std::string text = n < 0 ? "-" : "";
-    return text + digitsOf(magnitudeOf(n));
+    appendDigits(text, magnitudeOf(n));
+    return text;
 }
 
 std::string HundredthsText(std::int32_t value, int decimals, char separator) {
-    const std::uint64_t magnitude = magnitudeOf(value);
     std::string text;
+    AppendHundredthsText(text, value, decimals, separator);
+    return text;
+}
+
+void AppendHundredthsText(std::string& text, std::int32_t value, int decimals, char separator) {
+    const std::uint64_t magnitude = magnitudeOf(value);
+    // Written from the end into a buffer, then appended at once: the decimals, the separator, the
+    // whole digits, the sign.
+    std::array<char, 24> buffer{};
+    std::size_t start = buffer.size();
+    std::uint64_t whole = 0;
+    bool minus = value < 0;
     if (decimals == 1) {
         // Tenths, halves rounded away from zero; a negative value that rounds to zero has no sign.
         const std::uint64_t tenths = (magnitude + 5) / 10;
-        if (value < 0 && tenths != 0) {
-            text += '-';
-        }
-        text += digitsOf(tenths / 10);
-        text += separator;
-        text += static_cast<char>('0' + tenths % 10);
+        minus = minus && tenths != 0;
+        buffer[--start] = static_cast<char>('0' + tenths % 10);
+        whole = tenths / 10;
     } else {
-        if (value < 0) {
-            text += '-';
-        }
-        text += digitsOf(magnitude / 100);
-        text += separator;
-        text += static_cast<char>('0' + magnitude % 100 / 10);
-        text += static_cast<char>('0' + magnitude % 10);
+        buffer[--start] = static_cast<char>('0' + magnitude % 10);
+        buffer[--start] = static_cast<char>('0' + magnitude % 100 / 10);
+        whole = magnitude / 100;
     }
-    return text;
+    buffer[--start] = separator;
+    do {
+        buffer[--start] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (minus) {
+        buffer[--start] = '-';
+    }
+    text.append(buffer.data() + start, buffer.size() - start);
 }
 
 char DeriveSeparator(std::optional<std::u16string_view> symbol, char fallback) {

@@ -34,6 +34,9 @@ std::string IntToText(std::int32_t n);
 // converter that of the file it writes. Reads no program-wide state, so texts for different
 // formats can be made at the same time.
 std::string HundredthsText(std::int32_t value, int decimals, char decimalSeparator);
+// The same text appended to `text`: for the converter, which writes it for every row.
+void AppendHundredthsText(std::string& text, std::int32_t value, int decimals,
+                          char decimalSeparator);
 
 // Derives one separator from a regional symbol read as UTF-16 text of at most three characters.
 // No value means the symbol could not be read; then, and for an unusable symbol, `fallback`.

@@ -7,6 +7,7 @@
 #include "SerbianCyrillic.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace fmc::convert {
@@ -487,7 +488,7 @@ void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
 }
 
 void Converter::writeHundredths(std::int32_t hundredths) {
-    out_.append(HundredthsText(hundredths, 1, moistureDecimalMark_));
+    AppendHundredthsText(out_, hundredths, 1, moistureDecimalMark_);
 }
 
 void Converter::writeTenths(std::int64_t numerator, std::int64_t denominator) {
@@ -495,12 +496,20 @@ void Converter::writeTenths(std::int64_t numerator, std::int64_t denominator) {
     const std::int64_t tenths = roundedQuotient(numerator, denominator);
     const std::uint64_t magnitude =
         tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
+    // Written from the end: the tenth, the mark, the whole digits, the sign.
+    std::array<char, 24> text{};
+    std::size_t start = text.size();
+    text[--start] = static_cast<char>('0' + magnitude % 10);
+    text[--start] = moistureDecimalMark_;
+    std::uint64_t whole = magnitude / 10;
+    do {
+        text[--start] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
     if (tenths < 0) {
-        out_ += '-';
+        text[--start] = '-';
     }
-    out_.append(std::to_string(magnitude / 10));
-    out_ += moistureDecimalMark_;
-    out_ += static_cast<char>('0' + magnitude % 10);
+    out_.append(text.data() + start, text.size() - start);
 }
 
 void Converter::writeRow(const RowReader& reader) {

@@ -101,6 +101,46 @@ GroupedShape groupedShape(std::string_view text, std::size_t from) {
 
 std::optional<DecimalNumber::Read>
 DecimalNumber::ReadPrefix(std::string_view text, bool commaIsDecimal, DecimalMark columnMark) {
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    char mark = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            fractionDigits += mark != 0 ? 1 : 0;
+            if (digits > KeptDigits) {
+                return ReadPrefixExact(text, commaIsDecimal, columnMark); // digits to drop
+            }
+        } else if (mark == 0 && (c == '.' || (commaIsDecimal && c == ','))) {
+            mark = c;
+        } else {
+            break;
+        }
+    }
+    // A sign, no digit, an exponent or a second mark next, a point that may group thousands:
+    // the general reader decides.
+    const bool goesOn =
+        i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == '.' || text[i] == ',');
+    const bool pointMayGroup = commaIsDecimal && mark == '.' && fractionDigits == 3;
+    if (digits == 0 || goesOn || pointMayGroup) {
+        return ReadPrefixExact(text, commaIsDecimal, columnMark);
+    }
+    // Leading zeros add nothing to the mantissa, and nothing is dropped.
+    DecimalNumber number;
+    number.mantissa_ = mantissa;
+    number.exponent_ = mantissa == 0 ? 0 : -fractionDigits;
+    const DecimalMark shown = mark == ','   ? DecimalMark::Comma
+                              : mark == '.' ? DecimalMark::Point
+                                            : DecimalMark::None;
+    return Read{number, i, shown, false};
+}
+
+std::optional<DecimalNumber::Read>
+DecimalNumber::ReadPrefixExact(std::string_view text, bool commaIsDecimal, DecimalMark columnMark) {
     DecimalNumber number;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

@@ -27,9 +27,19 @@ public:
     // as whole thousands when columnMark is Comma (the column shows a decimal comma elsewhere),
     // and "1.500" as a decimal when it is Point; otherwise it is ambiguous (Read::ambiguous, no
     // value). With a decimal comma after the groups ("1.500,5") the points group thousands.
+    //
+    // A plain decimal (digits with at most one mark, 18 digits at most, nothing after it that
+    // could go on with the number) is read directly, as nearly every cell of a log is one;
+    // everything else by ReadPrefixExact. The two give the same for every text.
     struct Read;
     static std::optional<Read> ReadPrefix(std::string_view text, bool commaIsDecimal,
                                           DecimalMark columnMark = DecimalMark::None);
+    // The same for any number: signs, exponents, digit groups, digits beyond 18.
+    static std::optional<Read> ReadPrefixExact(std::string_view text, bool commaIsDecimal,
+                                               DecimalMark columnMark = DecimalMark::None);
+
+    // The same digits, power of ten, sign and digits beyond.
+    bool operator==(const DecimalNumber&) const = default;
 
     bool Negative() const { return negative_ && !IsZero(); }
     bool IsZero() const { return mantissa_ == 0; }

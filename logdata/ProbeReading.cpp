@@ -10,8 +10,7 @@ ProbeReading::ProbeReading(const HeaderColumns::Probe& probe, Slots slots,
     : slots_(slots), unitExponent_(probe.unitExponent), wafer_(probe.emc),
       temperature_(temperature), coefficient_(coefficient) {}
 
-ProbeReading::Result ProbeReading::Read(RowCells& cells,
-                                        const CellValue<std::uint8_t>& rowType) const {
+ProbeReading::Result ProbeReading::Read(RowCells& cells, const CellValue<std::uint8_t>& rowType) {
     const bool commaIsDecimal = cells.CommaIsDecimal();
     const auto resistance = ReadResistance(cells.Text(slots_.resistance), commaIsDecimal,
                                            unitExponent_, cells.ColumnMark(slots_.resistance));
@@ -22,12 +21,8 @@ ProbeReading::Result ProbeReading::Read(RowCells& cells,
 
     std::int32_t temperature = 0;
     if (cells.Present(slots_.temperature) || !temperature_) {
-        const auto read = ReadTemperature(cells.Text(slots_.temperature), commaIsDecimal,
-                                          slots_.temperature ? cells.ColumnMark(*slots_.temperature)
-                                                             : DecimalMark::None);
-        if (slots_.temperature) {
-            cells.NoteMark(*slots_.temperature, read.mark);
-        }
+        const auto read = slots_.temperature ? cells.Temperature(*slots_.temperature)
+                                             : ReadTemperature({}, commaIsDecimal);
         if (read.problem != RowProblem::None) {
             return {0, read.problem};
         }
@@ -64,7 +59,7 @@ ProbeReading::Result ProbeReading::Read(RowCells& cells,
             coefficient = *coefficient_;
         }
     }
-    return {CalcMC(temperature, resistance.value, type, coefficient), RowProblem::None};
+    return {model_.CalcMC(temperature, resistance.value, type, coefficient), RowProblem::None};
 }
 
 } // namespace fmc::convert

@@ -6,6 +6,7 @@
 
 #include "CellReading.h"
 #include "HeaderColumns.h"
+#include "MoistureCache.h"
 #include "RowCells.h"
 #include "RowProblem.h"
 
@@ -35,7 +36,7 @@ public:
                  std::optional<std::int32_t> temperature, std::optional<std::int16_t> coefficient);
 
     // `rowType`: the row's calibration type as read (or as given), for a probe in the wood.
-    Result Read(RowCells& cells, const CellValue<std::uint8_t>& rowType) const;
+    Result Read(RowCells& cells, const CellValue<std::uint8_t>& rowType);
 
 private:
     Slots slots_;
@@ -43,6 +44,8 @@ private:
     bool wafer_;
     std::optional<std::int32_t> temperature_;
     std::optional<std::int16_t> coefficient_;
+    // The probe's last results: its readings come again and again.
+    MoistureCache model_;
 };
 
 } // namespace fmc::convert

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -67,11 +68,25 @@ public:
     // Some column has shown a mark new to it since these cells were taken.
     bool MarksChanged() const { return marksChanged_; }
 
+    // The temperature of the cell in `slot`, its mark noted: read once, since every probe of a
+    // log with one temperature column reads the same cell. Read again it would give the same: a
+    // number whose reading depends on the column's marks shows no mark, so it adds none.
+    CellValue<std::int32_t> Temperature(std::size_t slot) {
+        if (slot != temperatureSlot_) {
+            temperature_ = ReadTemperature(Text(slot), commaIsDecimal_, ColumnMark(slot));
+            NoteMark(slot, temperature_.mark);
+            temperatureSlot_ = slot;
+        }
+        return temperature_;
+    }
+
 private:
     const RowReader& reader_;
     bool commaIsDecimal_;
     Marks& marks_;
     bool marksChanged_ = false;
+    std::size_t temperatureSlot_ = SIZE_MAX; // the cell whose temperature is read, if any
+    CellValue<std::int32_t> temperature_;
 };
 
 } // namespace fmc::convert

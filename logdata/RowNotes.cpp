@@ -2,36 +2,38 @@
 
 #include "SerbianCyrillic.h"
 
+#include <utility>
+
 namespace fmc::convert {
-
-namespace {
-
-// Between the notes of one row.
-constexpr std::string_view NoteJoint = "; ";
-
-} // namespace
 
 RowNotes::RowNotes(const HeaderColumns& header, char separator) : separator_(separator) {
     const bool cyrillic = header.HeaderScript() == HeaderColumns::Script::Cyrillic;
-    const auto translated = [cyrillic](std::string_view latin) {
-        return cyrillic ? SerbianCyrillic(latin) : std::string(latin);
+    const auto translated = [this, cyrillic](std::string_view latin) {
+        return text(cyrillic ? SerbianCyrillic(latin) : std::string(latin));
     };
     for (std::size_t p = 0; p < problemNotes_.size(); ++p) {
         problemNotes_[p] = translated(ProblemNote(static_cast<RowProblem>(p)));
     }
     belowBandNote_ = translated(BelowBandNote);
     aboveBandNote_ = translated(AboveBandNote);
+    joint_ = text(joint_.text);
     const auto& probes = header.Probes();
     const bool several = probes.size() > 1;
     for (const auto& probe : probes) {
-        probePrefix_.push_back(several ? probe.name + ": " : std::string());
+        probePrefix_.push_back(text(several ? probe.name + ": " : std::string()));
     }
+}
+
+RowNotes::Text RowNotes::text(std::string text) const {
+    const bool quoted =
+        text.find(separator_) != std::string::npos || text.find('"') != std::string::npos;
+    return {std::move(text), quoted};
 }
 
 void RowNotes::writeNote(std::string& out) const {
     // Several notes are joined by "; ", a note may quote a range with decimal commas, and a probe's
     // name is the header's: any of them may hold the separator.
-    if (note_.find(separator_) == std::string::npos && note_.find('"') == std::string::npos) {
+    if (!noteQuoted_) {
         out.append(note_);
         return;
     }
@@ -45,14 +47,17 @@ void RowNotes::writeNote(std::string& out) const {
     out += '"';
 }
 
-void RowNotes::add(std::size_t probe, std::string_view note) {
+void RowNotes::add(std::size_t probe, const Text& note) {
     if (!note_.empty()) {
-        note_.append(NoteJoint);
+        note_.append(joint_.text);
+        noteQuoted_ = noteQuoted_ || joint_.quoted;
     }
     if (probe < probePrefix_.size()) {
-        note_.append(probePrefix_[probe]);
+        note_.append(probePrefix_[probe].text);
+        noteQuoted_ = noteQuoted_ || probePrefix_[probe].quoted;
     }
-    note_.append(note);
+    note_.append(note.text);
+    noteQuoted_ = noteQuoted_ || note.quoted;
 }
 
 } // namespace fmc::convert

@@ -27,7 +27,10 @@ public:
     RowNotes(const HeaderColumns& header, char separator);
 
     // The start of a row: no note yet.
-    void Clear() { note_.clear(); }
+    void Clear() {
+        note_.clear();
+        noteQuoted_ = false;
+    }
     void AddProblem(std::size_t probe, RowProblem problem) {
         add(probe, problemNotes_[static_cast<std::size_t>(problem)]);
     }
@@ -46,14 +49,23 @@ public:
     }
 
 private:
-    void add(std::size_t probe, std::string_view note);
+    // A text of a note, and whether it holds the separator or a quotation mark: told once, when
+    // the texts are made, rather than looked for in every row's note.
+    struct Text {
+        std::string text;
+        bool quoted = false;
+    };
+    Text text(std::string text) const;
+    void add(std::size_t probe, const Text& note);
     void writeNote(std::string& out) const;
 
     char separator_ = ',';
-    std::vector<std::string> probePrefix_; // "Otpor 1: " before a probe's notes (several probes)
-    std::array<std::string, static_cast<std::size_t>(LastRowProblem) + 1> problemNotes_;
-    std::string belowBandNote_, aboveBandNote_;
-    std::string note_; // of the row being written
+    std::vector<Text> probePrefix_; // "Otpor 1: " before a probe's notes (several probes)
+    std::array<Text, static_cast<std::size_t>(LastRowProblem) + 1> problemNotes_;
+    Text belowBandNote_, aboveBandNote_;
+    Text joint_{"; ", false}; // between the notes of one row
+    std::string note_;        // of the row being written
+    bool noteQuoted_ = false; // ... which holds the separator or a quotation mark
 };
 
 } // namespace fmc::convert

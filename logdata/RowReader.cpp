@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fmc::convert {
 
 namespace {
@@ -18,28 +22,30 @@ bool allBlank(const char* bytes, std::size_t count) {
 
 } // namespace
 
+const RowReader::Cell RowReader::NoCell;
+
 RowReader::RowReader(char separator, std::vector<int> slotOfField, std::size_t fieldsExpected,
-                     std::size_t fieldsPassed, std::uint64_t firstCutLine)
-    : slotOfField_(std::move(slotOfField)), fieldsExpected_(fieldsExpected),
-      fieldsPassed_(fieldsPassed), firstCutLine_(firstCutLine) {
+                     std::size_t fieldsPassed, std::uint64_t firstCutLine, Scan scan)
+    : separator_(separator), scan_(scan), slotOfField_(std::move(slotOfField)),
+      fieldsExpected_(fieldsExpected), fieldsPassed_(fieldsPassed), firstCutLine_(firstCutLine) {
     classOf_.fill(Plain);
     classOf_[static_cast<unsigned char>(separator)] = Separator;
     separatorPattern_ = 0x0101010101010101u * static_cast<unsigned char>(separator);
     classOf_[static_cast<unsigned char>('"')] = Quote;
     classOf_[static_cast<unsigned char>('\n')] = LineFeed;
     classOf_[static_cast<unsigned char>('\r')] = CarriageReturn;
+    int slots = 0;
+    for (const int slot : slotOfField_) {
+        slots = std::max(slots, slot + 1);
+    }
+    cells_.resize(static_cast<std::size_t>(slots));
     startField();
 }
 
 void RowReader::startField() {
     cell_ = nullptr;
     if (fieldIndex_ < slotOfField_.size() && slotOfField_[fieldIndex_] >= 0) {
-        const auto slot = static_cast<std::size_t>(slotOfField_[fieldIndex_]);
-        if (slot >= cells_.size()) {
-            cells_.resize(slot + 1); // cells are made when first reached
-        }
-        cell_ = &cells_[slot];
-        filled_.push_back(slot);
+        cell_ = &cells_[static_cast<std::size_t>(slotOfField_[fieldIndex_])];
     }
     fieldStart_ = true;
 }
@@ -63,7 +69,38 @@ void RowReader::append(const char* bytes, std::size_t count) {
     cell_->length += count;
 }
 
-std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t size) const {
+std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t size,
+                                [[maybe_unused]] ScannedBlock& block) const {
+#if defined(__SSE2__)
+    if (scan_ == Scan::Fastest) {
+        // Sixteen bytes at a time: each byte equal to one of the four marks sets its bit in
+        // `marks`; the lowest bit set from `from` on is the first mark.
+        for (;;) {
+            if (from >= block.at && from < block.end) {
+                const std::uint32_t after = block.marks >> (from - block.at);
+                if (after != 0) {
+                    return from + static_cast<std::size_t>(std::countr_zero(after));
+                }
+                from = block.end;
+            }
+            if (from + 16 > size) {
+                break; // the last bytes of the piece, fewer than sixteen: below
+            }
+            const __m128i separator = _mm_set1_epi8(separator_);
+            const __m128i quote = _mm_set1_epi8('"');
+            const __m128i lineFeed = _mm_set1_epi8('\n');
+            const __m128i carriageReturn = _mm_set1_epi8('\r');
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+            const __m128i marks = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, separator), _mm_cmpeq_epi8(bytes, quote)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed),
+                             _mm_cmpeq_epi8(bytes, carriageReturn)));
+            block.at = from;
+            block.end = from + 16;
+            block.marks = static_cast<std::uint32_t>(_mm_movemask_epi8(marks));
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         // Eight bytes at a time: a byte equal to one of the four marks has its high bit set in
         // `found` (bytes above the first one may be marked wrongly; only the first one counts).
@@ -89,11 +126,6 @@ std::size_t RowReader::plainEnd(const char* data, std::size_t from, std::size_t 
     return from;
 }
 
-const RowReader::Cell& RowReader::Captured(std::size_t slot) const {
-    static const Cell empty;
-    return slot < cells_.size() ? cells_[slot] : empty;
-}
-
 void RowReader::endField() {
     ++fieldIndex_;
     startField();
@@ -112,11 +144,10 @@ void RowReader::endRecord(Handler& handler, std::string_view lineBreak) {
     }
     handler.RecordEnd(*this, lineBreak);
 
-    for (const std::size_t slot : filled_) {
-        cells_[slot].length = 0;
-        cells_[slot].tooLong = false;
+    for (Cell& cell : cells_) {
+        cell.length = 0;
+        cell.tooLong = false;
     }
-    filled_.clear();
     fieldIndex_ = 0;
     inQuotes_ = false;
     quoteSeen_ = false;
@@ -150,6 +181,7 @@ void RowReader::Feed(std::string_view bytes, Handler& handler) {
             endRecord(handler, "\r");
         }
     }
+    ScannedBlock block;
     std::size_t recordFrom = i; // bytes of the current record in this piece not yet handed on
     const auto handOn = [&](std::size_t end) {
         if (end > recordFrom) {
@@ -203,7 +235,7 @@ void RowReader::Feed(std::string_view bytes, Handler& handler) {
         }
         switch (classOf_[static_cast<unsigned char>(c)]) {
         case Plain: {
-            const std::size_t end = plainEnd(data, i + 1, size);
+            const std::size_t end = plainEnd(data, i + 1, size, block);
             if (cell_ != nullptr || fieldIndex_ >= fieldsExpected_ || !contentSeen_) {
                 append(data + i, end - i);
             }

@@ -61,8 +61,15 @@ public:
     // `firstCutLine` or later, fields from index `fieldsPassed` on are not handed on, nor is the
     // separator before the first of them (columns to be written anew), unless the record is
     // blank: a blank record is handed on whole (up to MaxBlankHeld bytes of what would be cut).
+    // How runs of plain bytes are scanned for the next separator, quotation mark or line break:
+    // sixteen bytes at a time with SSE2 where the build has it, else eight at a time in a 64-bit
+    // word. The results are the same; Portable is there to test the other path on a machine
+    // that has SSE2.
+    enum class Scan : std::uint8_t { Fastest, Portable };
+
     RowReader(char separator, std::vector<int> slotOfField, std::size_t fieldsExpected,
-              std::size_t fieldsPassed = SIZE_MAX, std::uint64_t firstCutLine = 1);
+              std::size_t fieldsPassed = SIZE_MAX, std::uint64_t firstCutLine = 1,
+              Scan scan = Scan::Fastest);
 
     // Bytes of a blank record's cut fields kept until the record's end tells that it is blank;
     // beyond them the record is handed on whole.
@@ -79,7 +86,9 @@ public:
     // The input's line where the last quoted field began: for a record with an unclosed quote,
     // where the rest of the input turned into one field.
     std::uint64_t QuoteLine() const { return quoteLine_; }
-    const Cell& Captured(std::size_t slot) const;
+    const Cell& Captured(std::size_t slot) const {
+        return slot < cells_.size() ? cells_[slot] : NoCell;
+    }
     // Where the record being read begins: the bytes fed before it. A record whose line break
     // has not come yet (nor the LF that may follow a CR) is still being read.
     std::uint64_t RecordStart() const { return recordStart_; }
@@ -88,19 +97,29 @@ private:
     enum ByteClass : std::uint8_t { Plain, Separator, Quote, LineFeed, CarriageReturn };
 
     void append(const char* bytes, std::size_t count);
+    // The marks (separators, quotation marks, line breaks) found in the sixteen bytes of a piece
+    // scanned last, a bit for each from `at` on: a record's short fields share one scan.
+    struct ScannedBlock {
+        std::size_t at = 0;
+        std::size_t end = 0; // no block scanned yet
+        std::uint32_t marks = 0;
+    };
     // Where a run of plain bytes that starts before `from` ends: at the first separator,
-    // quotation mark or line break from `from` on, or at `size`.
-    std::size_t plainEnd(const char* data, std::size_t from, std::size_t size) const;
+    // quotation mark or line break from `from` on, or at `size`. `block` belongs to the piece.
+    std::size_t plainEnd(const char* data, std::size_t from, std::size_t size,
+                         ScannedBlock& block) const;
     void endField();
     void endRecord(Handler& handler, std::string_view lineBreak);
     void startField();
 
     std::array<ByteClass, 256> classOf_{};
+    char separator_;
     std::uint64_t separatorPattern_ = 0; // the separator in each byte
+    [[maybe_unused]] Scan scan_;         // read only where the build has SSE2
     std::vector<int> slotOfField_;
     std::size_t fieldsExpected_;
-    std::vector<Cell> cells_;
-    std::vector<std::size_t> filled_; // slots captured in the current record, to be emptied
+    std::vector<Cell> cells_; // by slot, emptied at each record's end
+    static const Cell NoCell; // what a slot that is not captured holds
 
     // Where the reader stands.
     std::size_t fieldIndex_ = 0;

@@ -10,8 +10,9 @@ packages=(
   g++ cmake make pkgconf clang-format
   # the toolkit
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  # tests and measurements
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and measurements; Miller is a reference point beside fmc-convert (bench/run.sh convert,
+  # which also installs it when missing), valgrind counts where the time goes
+  libgtest-dev libgmock-dev libbenchmark-dev miller valgrind
   # fuzzing (libFuzzer comes with clang's run-time)
   clang libclang-rt-14-dev
   # a real X server for the window tests, and tools to inspect it

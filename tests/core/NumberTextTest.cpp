@@ -170,6 +170,11 @@ TEST_F(NumberTextTest, HundredthsTextWithOneAndTwoDecimals) {
     for (const auto& c : cases) {
         EXPECT_EQ(HundredthsText(c.hundredths, 1, '.'), c.oneDecimal) << c.hundredths;
         EXPECT_EQ(HundredthsText(c.hundredths, 2, '.'), c.twoDecimals) << c.hundredths;
+        // Appended after what the text holds, as the converter writes a row.
+        std::string row = "1;";
+        AppendHundredthsText(row, c.hundredths, 1, '.');
+        AppendHundredthsText(row, c.hundredths, 2, '.');
+        EXPECT_EQ(row, std::string("1;") + c.oneDecimal + c.twoDecimals) << c.hundredths;
     }
 }
 

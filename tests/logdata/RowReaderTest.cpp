@@ -1,8 +1,11 @@
 // Records and fields as the reader splits them, whatever pieces the input arrives in.
 #include "RowReader.h"
 
+#include "RecordFields.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,8 +59,9 @@ private:
 // Reads an input that arrives in pieces of the given sizes (the last one repeated).
 std::vector<SeenRecord> read(const std::string& input, char separator,
                              std::vector<std::size_t> pieces = {1 << 20},
-                             std::size_t fieldsExpected = 3) {
-    RowReader reader(separator, {0, 1, 2}, fieldsExpected);
+                             std::size_t fieldsExpected = 3,
+                             RowReader::Scan scan = RowReader::Scan::Fastest) {
+    RowReader reader(separator, {0, 1, 2}, fieldsExpected, SIZE_MAX, 1, scan);
     Recorder recorder(3);
     std::size_t at = 0;
     std::size_t piece = 0;
@@ -79,6 +83,8 @@ std::string reassembled(const std::vector<SeenRecord>& records) {
     }
     return text;
 }
+
+constexpr RowReader::Scan BothScans[] = {RowReader::Scan::Fastest, RowReader::Scan::Portable};
 
 } // namespace
 
@@ -111,13 +117,16 @@ TEST(RowReader, FieldsAsCsvReadersSplitThem) {
          {{"", "", ""}, {"", "", ""}, {"1", "", ""}, {"", "", ""}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto records = read(c.input, c.separator);
-        ASSERT_EQ(records.size(), c.cells.size());
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            EXPECT_EQ(records[i].cells, c.cells[i]) << "record " << i;
+        for (const auto scan : BothScans) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(scan == RowReader::Scan::Fastest ? "fastest scan" : "portable scan");
+            const auto records = read(c.input, c.separator, {1 << 20}, 3, scan);
+            ASSERT_EQ(records.size(), c.cells.size());
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                EXPECT_EQ(records[i].cells, c.cells[i]) << "record " << i;
+            }
+            EXPECT_EQ(reassembled(records), c.input);
         }
-        EXPECT_EQ(reassembled(records), c.input);
     }
 }
 
@@ -180,6 +189,101 @@ TEST(RowReader, PiecesDoNotMatter) {
     }
     EXPECT_EQ(read(input, ';', {1}), whole) << "byte by byte";
     EXPECT_EQ(read(input, ';', {2, 3}), whole);
+    EXPECT_EQ(read(input, ';', {1 << 20}, 3, RowReader::Scan::Portable), whole);
+}
+
+namespace {
+
+// A random log of short and long fields: plain ASCII, UTF-8 and other bytes above 0x7F (as the
+// encodings decode or pass them), byte-order marks, NUL bytes, blanks, both separators, quotation
+// marks in every place, and line breaks LF, CR LF and lone CR.
+std::string randomLog(std::mt19937& random) {
+    static const std::vector<std::string> pieces = {"a",
+                                                    "7",
+                                                    "0,5",
+                                                    "2.800",
+                                                    "k",
+                                                    " ",
+                                                    "\t",
+                                                    ";",
+                                                    ";",
+                                                    ";",
+                                                    ",",
+                                                    "\"",
+                                                    "\"\"",
+                                                    "\n",
+                                                    "\r\n",
+                                                    "\r",
+                                                    "\xEF\xBB\xBF",
+                                                    "\xC5\xA1",
+                                                    "\xFF",
+                                                    "\x80",
+                                                    std::string(1, '\0'),
+                                                    "\xD0\x95\xD0\x9C\xD0\xA6",
+                                                    "\"x;\r\ny\"",
+                                                    "Otpor 1 (MOhm)"};
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> runLength(0, 150);
+    std::string log;
+    const int count = std::uniform_int_distribution<int>(0, 300)(random);
+    for (int i = 0; i < count; ++i) {
+        if (random() % 8 == 0) {
+            // A long run of plain bytes: over the 16-byte blocks and beyond a kept cell.
+            log.append(static_cast<std::size_t>(runLength(random)),
+                       static_cast<char>('A' + i % 26));
+        } else {
+            log += pieces[pick(random)];
+        }
+    }
+    return log;
+}
+
+// Reads an input in random pieces: the fields from index 2 on cut from line 2 on.
+std::vector<SeenRecord> readInRandomPieces(const std::string& input, RowReader::Scan scan,
+                                           std::mt19937& random, bool cut) {
+    RowReader reader(';', {0, 1, 2}, 3, cut ? 2 : SIZE_MAX, 2, scan);
+    Recorder recorder(3);
+    std::size_t at = 0;
+    while (at < input.size()) {
+        // Mostly short pieces, so that marks, CR LF and quotes fall on their edges.
+        const std::size_t size = std::min<std::size_t>(
+            random() % 4 == 0 ? random() % 200 + 1 : random() % 5 + 1, input.size() - at);
+        reader.Feed(std::string_view(input).substr(at, size), recorder);
+        at += size;
+    }
+    reader.Finish(recorder);
+    return recorder.records;
+}
+
+} // namespace
+
+// Both scans of plain bytes split random logs alike, in any pieces, and as the whole-record
+// splitter does; what is handed on is the input itself.
+TEST(RowReader, ScansAgreeOnRandomLogs) {
+    std::mt19937 random(20240101);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string input = randomLog(random);
+        SCOPED_TRACE(::testing::PrintToString(input));
+        const auto whole = read(input, ';', {1 << 20}, 3, RowReader::Scan::Portable);
+        ASSERT_EQ(reassembled(whole), input);
+        ASSERT_EQ(read(input, ';', {1 << 20}, 3, RowReader::Scan::Fastest), whole);
+        for (const auto scan : BothScans) {
+            ASSERT_EQ(readInRandomPieces(input, scan, random, false), whole);
+        }
+        ASSERT_EQ(readInRandomPieces(input, RowReader::Scan::Fastest, random, true),
+                  readInRandomPieces(input, RowReader::Scan::Portable, random, true));
+        for (const auto& record : whole) {
+            const auto fields = fmc::convert::SplitRecord(record.bytes, ';', 3);
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::string expected = i < fields.size() ? fields[i] : std::string();
+                if (expected.size() <= RowReader::MaxCellLength) {
+                    ASSERT_EQ(record.cells[i], expected) << "field " << i;
+                } else {
+                    ASSERT_EQ(record.cells[i], "<too long>") << "field " << i;
+                }
+            }
+        }
+    }
 }
 
 // Rows a spreadsheet leaves empty are blank: nothing but separators, blanks and empty quotes.
