@@ -1,7 +1,8 @@
 #include "DryingChart.h"
 
+#include "ChartTexts.h"
 #include "ReadingBox.h"
-#include "RegionalTexts.h"
+#include "RunEndRoom.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
-#include <span>
 
 namespace {
 
@@ -31,8 +30,6 @@ constexpr double KeyZoom = 2.0 / 3.0;
 constexpr double KeyPan = 0.1;
 // A drag narrower than this, in device-independent pixels, is a click.
 constexpr double MinimumDragWidth = 3;
-
-const QString Missing = QString::fromUtf8("—");
 
 bool isMoisture(SeriesKind kind) {
     return kind != SeriesKind::Gradient;
@@ -52,14 +49,6 @@ QAccessibleInterface* chartInterface(const QString& className, QObject* object) 
 constexpr double MouseReach = 3;
 bool onPlot(const QRectF& plot, QPointF at) {
     return plot.adjusted(-MouseReach, -MouseReach, MouseReach, MouseReach).contains(at);
-}
-
-QString valueText(SeriesKind kind, float value) {
-    if (!std::isfinite(value)) {
-        return Missing;
-    }
-    return kind == SeriesKind::Gradient ? RegionalTexts::decimal(value, 2)
-                                        : RegionalTexts::decimal(value, 1) + QStringLiteral(" %");
 }
 
 } // namespace
@@ -134,7 +123,13 @@ void DryingChart::takeRunExtent() {
         runEnd_ = times.back();
     }
     dataRunEnd_ = runEnd_;
-    runEnd_ = overlay_.runEnd(runBegin_, dataRunEnd_);
+    takeRunEnd();
+}
+
+void DryingChart::takeRunEnd() {
+    // Past the forecast where it reaches beyond the rows, and on to a whole step of the time axis:
+    // while a logger adds rows, most of them fall inside the view.
+    runEnd_ = fmc::RunEndWithRoom(runBegin_, overlay_.runEnd(runBegin_, dataRunEnd_));
 }
 
 void DryingChart::takeValueRange(std::size_t from) {
@@ -172,10 +167,11 @@ bool DryingChart::appendRows(ChartData data) {
     const bool wholeRun = begin_ <= runBegin_ && end_ >= runEnd_;
     const bool atEnd = end_ >= dataRunEnd_; // the last row in view (the forecast beyond it or not)
     const double span = end_ - begin_;
-    // A span that ends before the last row stays as it was drawn: the rows after it are not in
-    // it, nor is the row its line goes on to. (The rows before are read from the new data: the
-    // lists a view showed may have moved.)
-    const bool pastOnly = !atEnd && before > 0 && end_ < data.times[before - 1];
+    // The rows each series' reduced line was worked out from.
+    std::vector<std::size_t> rowsBefore;
+    for (const ChartSeries& series : data_.series) {
+        rowsBefore.push_back(std::min(before, series.values.size()));
+    }
     data_ = std::move(data);
     takeRunExtent();
     for (std::size_t i = 0; i < data_.series.size(); ++i) {
@@ -186,13 +182,30 @@ bool DryingChart::appendRows(ChartData data) {
     takeValueRange(before);
     const bool sameAxes = moistureLow == moistureLow_ && moistureHigh == moistureHigh_ &&
                           gradientLow == gradientLow_ && gradientHigh == gradientHigh_;
-    linesValid_ = linesValid_ && pastOnly && sameAxes;
     if (wholeRun) {
         begin_ = runBegin_;
         end_ = runEnd_;
     } else if (atEnd) {
         end_ = runEnd_;
         begin_ = std::max(runBegin_, runEnd_ - span);
+    }
+    // The span as it was (the rows added inside the room past the last row, or after a span in
+    // the past): the reduced lines take the rows added, only their columns worked out anew. The
+    // columns filled for them are worked out again where the lines or the value axes changed.
+    if (linesValid_ && lines_.begin == begin_ && lines_.end == end_ &&
+        lines_.series.size() == data_.series.size()) {
+        bool changed = false;
+        for (std::size_t i = 0; i < data_.series.size(); ++i) {
+            changed = fmc::ExtendMinMaxColumns(lines_.series[i], rowsBefore[i], data_.times,
+                                               data_.series[i].values, begin_, end_, lines_.columns,
+                                               &extremes_[i]) ||
+                      changed;
+        }
+        if (changed || !sameAxes) {
+            lines_.spans.reset();
+        }
+    } else {
+        linesValid_ = false;
     }
     setAccessibleDescription(summaryText());
     update();
@@ -205,7 +218,7 @@ bool DryingChart::appendRows(ChartData data) {
 void DryingChart::setOverlay(ChartOverlay overlay) {
     const bool wholeRun = begin_ == runBegin_ && end_ == runEnd_;
     overlay_ = std::move(overlay);
-    runEnd_ = overlay_.runEnd(runBegin_, dataRunEnd_);
+    takeRunEnd();
     if (wholeRun) {
         begin_ = runBegin_;
         end_ = runEnd_;
@@ -327,17 +340,7 @@ int DryingChart::nearestRow(double time) const {
 }
 
 QStringList DryingChart::readingText(int row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= data_.times.size()) {
-        return {};
-    }
-    const auto at = static_cast<std::size_t>(row);
-    QStringList lines{RegionalTexts::axisPoint(data_.axis, data_.times[at])};
-    for (const ChartSeries& series : data_.series) {
-        const float value =
-            at < series.values.size() ? series.values[at] : std::numeric_limits<float>::quiet_NaN();
-        lines << series.name + QStringLiteral(": ") + valueText(series.kind, value);
-    }
-    return lines;
+    return ChartReadingText(data_, row);
 }
 
 QRectF DryingChart::plotRect() const {
@@ -360,30 +363,7 @@ double DryingChart::yOfMoisture(double moisture) const {
 }
 
 QString DryingChart::summaryText() const {
-    if (data_.times.empty()) {
-        return QString::fromUtf8("Nema očitavanja.");
-    }
-    QString text = QString::fromUtf8("Sušenje od %1 do %2")
-                       .arg(RegionalTexts::axisPoint(data_.axis, data_.times.front()),
-                            RegionalTexts::axisPoint(data_.axis, data_.times.back()));
-    const auto mean =
-        std::find_if(data_.series.begin(), data_.series.end(),
-                     [](const ChartSeries& series) { return series.kind == SeriesKind::Mean; });
-    if (mean == data_.series.end()) {
-        return text + QString::fromUtf8(", bez prosečne vlage.");
-    }
-    // The first and the last value of the mean, looked for from either end: a copy of the finite
-    // values of a million rows would cost more than the rest of the summary.
-    const auto values = std::span<const float>(mean->values)
-                            .first(std::min(mean->values.size(), data_.times.size()));
-    const auto finite = [](float value) { return std::isfinite(value); };
-    const auto first = std::find_if(values.begin(), values.end(), finite);
-    if (first == values.end()) {
-        return text + QString::fromUtf8(", bez prosečne vlage.");
-    }
-    const auto last = std::find_if(values.rbegin(), values.rend(), finite);
-    return text + QString::fromUtf8("; prosečna vlaga od %1 do %2.")
-                      .arg(valueText(SeriesKind::Mean, *first), valueText(SeriesKind::Mean, *last));
+    return ChartSummaryText(data_);
 }
 
 ChartScene DryingChart::scene() const {

@@ -38,9 +38,11 @@ public:
     // `data` is the data shown with rows added at its end (a log that a logger writes), the rows
     // before as they were: only the rows added are looked at. Where the plot showed the end of the
     // run it goes on showing it (the whole run, or as wide a span at its new end); a span in the
-    // past stays; the marked row stays marked. Refuses (returns false and keeps what it showed)
-    // added times that are not finite or that decrease, and other series. The data shown before
-    // is not read: its lists may have moved (a log that grows).
+    // past stays; the marked row stays marked. Where the span stays (rows added inside the room
+    // past the last row, or after a span in the past), the curves' columns are worked out anew
+    // only from the last row's column on. Refuses (returns false and keeps what it showed) added
+    // times that are not finite or that decrease, and other series. The data shown before is not
+    // read: its lists may have moved (a log that grows).
     bool appendRows(ChartData data);
 
     // What is drawn over the curves for a charge being watched (the target, the forecast, the
@@ -54,7 +56,9 @@ public:
     double visibleEnd() const { return end_; }
     // Shows [begin, end], kept inside the run and at least a minute wide.
     void setVisibleRange(double begin, double end);
-    // The run from its first to its last row (a run of one row: an hour around it).
+    // The run from its first row to a little past its last one, the view's room for the rows a
+    // logger adds next (RunEndWithRoom), or past the forecast; a run of one row: an hour around
+    // it.
     double runBegin() const { return runBegin_; }
     double runEnd() const { return runEnd_; }
 
@@ -147,6 +151,7 @@ private:
     // The row nearest the time under the mouse's last place; -1 off the plot or without rows.
     int rowUnderMouse() const;
     void takeRunExtent();
+    void takeRunEnd();
     void takeValueRange(std::size_t from);
 
     ChartData data_;
