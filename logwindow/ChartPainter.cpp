@@ -92,7 +92,7 @@ bool paintsPixels(const QPainter& painter) {
            painter.deviceTransform().type() <= QTransform::TxScale;
 }
 
-// The widget's font in pixels, so that a painter of any resolution (a printer's) draws it at the
+// The scene's font in pixels, so that a painter of any resolution (a printer's) draws it at the
 // same size in the painter's logical units.
 QFont pixelFont(const QFont& font) {
     QFont pixels = font;
