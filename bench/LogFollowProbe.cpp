@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -153,6 +154,10 @@ int main(int argc, char* argv[]) {
     const std::uint64_t dayRows = number(4, 1440);
 
     QTemporaryDir dir;
+    // The window's settings (the target, the moisture that counts, the recent logs) in the folder,
+    // not the user's: the defaults, whatever another run left behind.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     Followed longLog;
     longLog.log = makeLog(dir.filePath("long.csv"), longRows, 2 * appends + dayRows);
     Followed shortLog;

@@ -1,15 +1,10 @@
 #pragma once
-// The drying curve of a kiln log: wood moisture against time, one thin line per probe, their mean
-// boldest, the air's equilibrium moisture dashed, and the moisture gradient against an axis of its
-// own on the right. The band from 7 to 30 % where a resistance meter can tell is shaded.
-//
-// Each series is drawn from at most four points per device pixel column of the plot (its first,
-// lowest, highest and last value there), worked out when the data, the visible time range or the
-// plot's width changes; painting never walks the rows. Device pixels, not logical ones: at a
-// scale of 200 % the curve has twice the columns, as sharp as the screen. A series with more
-// points than columns is drawn on screen and into images column by column, one narrow rectangle
-// a column (ColumnSpans), so that a repaint costs by the plot's width and not by how much the
-// curve zigzags; a dashed one then has its dashes along the time axis.
+// The drying curve of a kiln log as a widget: it holds the data, the span in view, the marked
+// row and what the mouse points at, and has its picture painted by ChartPainter (wood moisture
+// against time, the probes, their mean, the air's equilibrium moisture and the gradient; the band
+// where a resistance meter can tell). The curves reduced to the plot's device pixel columns are
+// kept between repaints and worked out again only when the data, the visible time range or the
+// plot's width changes.
 //
 // The user zooms the time axis with the wheel (around the mouse), with a dragged rectangle (to its
 // time span) and with + and -; pans with the Left and Right keys; sees the whole run again with a
@@ -20,14 +15,12 @@
 // words as its description.
 
 #include "ChartOverlay.h"
+#include "ChartPainter.h"
+#include "ChartScene.h"
 #include "ChartSeries.h"
-#include "ColumnSpans.h"
-#include "MinMaxColumns.h"
 
-#include <QTransform>
 #include <QWidget>
 
-#include <optional>
 #include <vector>
 
 class QPainter;
@@ -45,9 +38,11 @@ public:
     // `data` is the data shown with rows added at its end (a log that a logger writes), the rows
     // before as they were: only the rows added are looked at. Where the plot showed the end of the
     // run it goes on showing it (the whole run, or as wide a span at its new end); a span in the
-    // past stays; the marked row stays marked. Refuses (returns false and keeps what it showed)
-    // added times that are not finite or that decrease, and other series. The data shown before
-    // is not read: its lists may have moved (a log that grows).
+    // past stays; the marked row stays marked. Where the span stays (rows added inside the room
+    // past the last row, or after a span in the past), the curves' columns are worked out anew
+    // only from the last row's column on. Refuses (returns false and keeps what it showed) added
+    // times that are not finite or that decrease, and other series. The data shown before is not
+    // read: its lists may have moved (a log that grows).
     bool appendRows(ChartData data);
 
     // What is drawn over the curves for a charge being watched (the target, the forecast, the
@@ -61,7 +56,9 @@ public:
     double visibleEnd() const { return end_; }
     // Shows [begin, end], kept inside the run and at least a minute wide.
     void setVisibleRange(double begin, double end);
-    // The run from its first to its last row (a run of one row: an hour around it).
+    // The run from its first row to a little past its last one, the view's room for the rows a
+    // logger adds next (RunEndWithRoom), or past the forecast; a run of one row: an hour around
+    // it.
     double runBegin() const { return runBegin_; }
     double runEnd() const { return runEnd_; }
 
@@ -139,29 +136,14 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    struct Layout;
-    struct Lines {
-        double begin = 0;
-        double end = 0;
-        int columns = 0;
-        std::vector<std::vector<fmc::LinePoint>> series;
-        // The series drawn column by column, in device pixel columns from `left`, as last drawn
-        // on `plot` through `toDevice`: a repaint of the same plot fills them again without
-        // working them out anew. Empty for a series drawn as a line.
-        struct Spans {
-            QRectF plot;
-            QTransform toDevice;
-            double left = 0;
-            std::vector<std::vector<fmc::ColumnSpan>> series;
-        };
-        mutable std::optional<Spans> spans;
-    };
-
-    Layout layoutFor(const QRectF& target) const;
-    Lines linesFor(double begin, double end, int columns) const;
-    const Lines& screenLines(const Layout& layout);
-    void paintChart(QPainter& painter, const Layout& layout, const Lines& lines) const;
-    void paintReading(QPainter& painter, const Layout& layout) const;
+    // What the painter takes: the chart as it is now, in the widget's palette and font.
+    ChartScene scene() const;
+    ChartPainter::Layout layoutFor(const QRectF& target) const;
+    // The screen's reduced lines for `layout`, kept while the span and the columns stay.
+    const ChartPainter::Lines& screenLines(const ChartPainter& painter,
+                                           const ChartPainter::Layout& layout);
+    // The mouse's reading box, the rectangle being dragged and the focus frame, over the chart.
+    void paintReading(QPainter& painter, const ChartPainter::Layout& layout) const;
     void setRange(double begin, double end);
     void pan(double fraction);
     void step(int rows);
@@ -169,6 +151,7 @@ private:
     // The row nearest the time under the mouse's last place; -1 off the plot or without rows.
     int rowUnderMouse() const;
     void takeRunExtent();
+    void takeRunEnd();
     void takeValueRange(std::size_t from);
 
     ChartData data_;
@@ -186,7 +169,6 @@ private:
     double gradientHigh_ = 0;
     // Where each series has its extremes, block by block, for reducing it to columns quickly.
     std::vector<fmc::BlockExtremes> extremes_;
-    bool hasGradient_ = false;
 
     int selectedRow_ = -1;
     int hoverRow_ = -1;
@@ -196,6 +178,6 @@ private:
     QPoint pressPos_;
     QPoint dragPos_;
 
-    Lines lines_; // the screen's reduced lines, for lines_.begin, .end and .columns
+    ChartPainter::Lines lines_; // the screen's reduced lines, for lines_.begin, .end and .columns
     bool linesValid_ = false;
 };

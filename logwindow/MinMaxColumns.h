@@ -39,4 +39,13 @@ std::vector<LinePoint> MinMaxColumns(std::span<const double> times, std::span<co
                                      double begin, double end, int columns,
                                      const BlockExtremes* extremes = nullptr);
 
+// `points` are MinMaxColumns of the first `rowsBefore` rows of `times` and `values` (the shorter
+// of the two then) for the same range and columns; rows were added since (a log that a logger
+// writes). Makes them MinMaxColumns of all rows, working out anew only the columns from the one of
+// the last row before on: rows added inside the range cost by the rows of the columns they touch,
+// not by the rows in the range. Gives whether the points changed.
+bool ExtendMinMaxColumns(std::vector<LinePoint>& points, std::size_t rowsBefore,
+                         std::span<const double> times, std::span<const float> values, double begin,
+                         double end, int columns, const BlockExtremes* extremes = nullptr);
+
 } // namespace fmc

@@ -213,6 +213,7 @@ private slots:
 
     void refusesTimesThatAreNotInOrder();
     void rowsAppendedAreDrawnAsTheWholeData();
+    void rowsAppendedIntoTheRoomPastTheRunKeepTheView();
     void drawsTheBandAndTheLinesInTheirColours_data();
     void drawsTheBandAndTheLinesInTheirColours();
     void seriesColoursReadOnLightAndDark();
@@ -320,6 +321,53 @@ void DryingChartTest::rowsAppendedAreDrawnAsTheWholeData() {
     fewer.series.pop_back();
     QVERIFY(!chart->appendRows(fewer));
     QCOMPARE(chart->data().times.size(), std::size_t{5000});
+}
+
+// The whole run's view ends on a whole step past the last row (half an hour for a run of two and
+// a half days): rows appended inside that room leave the view as it is, and the curves, taken
+// from the rows added onto the columns already drawn, are drawn as the whole data set is; a row
+// past the room moves the view on to the next step.
+void DryingChartTest::rowsAppendedIntoTheRoomPastTheRunKeepTheView() {
+    const ChartData whole = realisticRun(5000, 3);
+    const auto firstRows = [&whole](std::size_t rows) {
+        ChartData part;
+        part.times = std::vector<double>(whole.times.begin(), whole.times.begin() + rows);
+        for (const ChartSeries& series : whole.series) {
+            part.series.push_back(
+                {series.kind, series.name,
+                 std::vector<float>(series.values.begin(), series.values.begin() + rows)});
+        }
+        return part;
+    };
+    std::size_t rows = 4000;
+    QVERIFY(chart->setData(firstRows(rows)));
+    const double roomy = Start + 116 * 30 * Minute; // the half hour after the last row
+    QVERIFY(whole.times[rows - 1] < roomy && whole.times[rows - 1] > roomy - 30 * Minute);
+    QCOMPARE(chart->visibleBegin(), Start);
+    QCOMPARE(chart->visibleEnd(), roomy);
+    QCOMPARE(chart->runEnd(), roomy);
+    chart->repaint();
+    for (const std::size_t piece : {1, 1, 1, 5, 10, 100, 1, 7}) {
+        rows += piece;
+        QVERIFY(chart->appendRows(firstRows(rows)));
+        QCOMPARE(chart->visibleBegin(), chart->runBegin());
+        QCOMPARE(chart->visibleEnd(), chart->runEnd());
+        QVERIFY(chart->visibleEnd() >= whole.times[rows - 1]);
+        if (whole.times[rows - 1] <= roomy) {
+            QCOMPARE(chart->visibleEnd(), roomy);
+        } else {
+            QVERIFY(chart->visibleEnd() > roomy);
+        }
+        chart->repaint();
+        const QImage appended = chart->toImage(chart->size());
+        DryingChart fresh;
+        fresh.setPalette(chart->palette());
+        fresh.resize(chart->size());
+        QVERIFY(fresh.setData(firstRows(rows)));
+        QCOMPARE(fresh.visibleEnd(), chart->visibleEnd());
+        QVERIFY2(appended == fresh.toImage(fresh.size()), qPrintable(QString::number(rows)));
+    }
+    QCOMPARE(rows, std::size_t{4126});
 }
 
 void DryingChartTest::drawsTheBandAndTheLinesInTheirColours_data() {

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -327,6 +329,100 @@ TEST(MinMaxColumns, BlocksGiveTheLineOfTheRows) {
                 EXPECT_EQ(blocks[i].breakBefore, rows[i].breakBefore) << i;
             }
         }
+    }
+}
+
+// Rows added to a reduced line one at a time and in pieces, as a logger writes them, give the line
+// worked out from every row: with the range reaching past the last row (the whole run with room)
+// and with the rows running past the range's end, from before its start, on logs with missing
+// values and long gaps, rows of equal times, a series shorter than the times, columns of many rows
+// and of none, with the blocks' extremes grown alongside and without.
+TEST(MinMaxColumns, ExtendedAsRowsComeIsTheLineOfAllRows) {
+    Log gappy = steppedLog(40'000, 11);
+    Log equalTimes = randomLog(40'000, 0.05, 3);
+    for (std::size_t i = 0; i < equalTimes.times.size(); ++i) {
+        equalTimes.times[i] = static_cast<double>(i / 3);
+    }
+    const Log sparse = randomLog(40'000, 0.6, 7);
+    struct Case {
+        const char* name;
+        const Log* log;
+        double begin, end;
+        int columns;
+        std::size_t shorterBy; // the values end this many rows before the times
+    };
+    const Case cases[] = {
+        {"the whole run with room, a row a column or more", &gappy, 0, 20'500, 1800, 0},
+        {"the whole run with room, columns of no rows", &gappy, 0, 20'100, 50'000, 0},
+        {"rows past the range's end", &gappy, 2000, 9000.25, 640, 0},
+        {"rows from before the range's start", &gappy, 15'000.5, 20'000, 333, 0},
+        {"one column", &gappy, -10, 25'000, 1, 0},
+        {"equal times", &equalTimes, 0, 14'000, 1000, 0},
+        {"mostly missing values", &sparse, 0, 41'000, 700, 0},
+        {"a series shorter than the times", &sparse, 100, 40'500, 900, 37},
+    };
+    for (const Case& test : cases) {
+        const Log& log = *test.log;
+        for (const bool withBlocks : {false, true}) {
+            // Pieces of rows: singly, then larger pieces, then singly again.
+            std::vector<std::size_t> pieces(300, 1);
+            for (const std::size_t piece : {7, 63, 64, 1000, 4999, 1, 2, 12'345}) {
+                pieces.push_back(piece);
+            }
+            pieces.insert(pieces.end(), 200, 1);
+            pieces.push_back(log.times.size());
+            std::size_t rows = 1000;
+            const auto valuesOf = [&](std::size_t timesCount) {
+                const std::size_t count =
+                    timesCount > test.shorterBy ? timesCount - test.shorterBy : 0;
+                return std::span<const float>(log.values.data(), count);
+            };
+            std::span<const double> times(log.times.data(), rows);
+            fmc::BlockExtremes extremes(valuesOf(rows));
+            const fmc::BlockExtremes* blocks = withBlocks ? &extremes : nullptr;
+            std::vector<LinePoint> extended =
+                MinMaxColumns(times, valuesOf(rows), test.begin, test.end, test.columns, blocks);
+            for (const std::size_t piece : pieces) {
+                const std::size_t before = std::min(rows, valuesOf(rows).size());
+                rows = std::min(log.times.size(), rows + piece);
+                times = std::span<const double>(log.times.data(), rows);
+                const std::span<const float> values = valuesOf(rows);
+                extremes.Extend(values);
+                fmc::ExtendMinMaxColumns(extended, before, times, values, test.begin, test.end,
+                                         test.columns, blocks);
+                const std::vector<LinePoint> whole =
+                    MinMaxColumns(times, values, test.begin, test.end, test.columns, blocks);
+                SCOPED_TRACE(testing::Message() << test.name << (withBlocks ? ", blocks" : "")
+                                                << ", " << rows << " rows");
+                ASSERT_EQ(extended.size(), whole.size());
+                for (std::size_t i = 0; i < whole.size(); ++i) {
+                    ASSERT_EQ(extended[i].time, whole[i].time) << i;
+                    ASSERT_EQ(extended[i].value, whole[i].value) << i;
+                    ASSERT_EQ(extended[i].breakBefore, whole[i].breakBefore) << i;
+                }
+            }
+            EXPECT_EQ(rows, log.times.size());
+        }
+    }
+}
+
+// Nothing was there to extend, or the range is empty: the line is worked out whole, or is none.
+TEST(MinMaxColumns, ExtendingFromNoRowsOrOverNoRange) {
+    const Log log = randomLog(5000, 0.1, 9);
+    std::vector<LinePoint> points;
+    EXPECT_TRUE(fmc::ExtendMinMaxColumns(points, 0, log.times, log.values, 0, 6000, 300));
+    EXPECT_EQ(points.size(), MinMaxColumns(log.times, log.values, 0, 6000, 300).size());
+    EXPECT_FALSE(points.empty());
+    // As many rows as before: nothing changes.
+    const std::vector<LinePoint> same = points;
+    EXPECT_FALSE(fmc::ExtendMinMaxColumns(points, 5000, log.times, log.values, 0, 6000, 300));
+    EXPECT_EQ(points.size(), same.size());
+    for (const auto& [begin, end, columns] :
+         {std::tuple{10.0, 10.0, 300}, std::tuple{10.0, 5.0, 300}, std::tuple{0.0, 6000.0, 0}}) {
+        std::vector<LinePoint> none = same;
+        EXPECT_TRUE(
+            fmc::ExtendMinMaxColumns(none, 100, log.times, log.values, begin, end, columns));
+        EXPECT_TRUE(none.empty());
     }
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+// A curve drawn column by column (ColumnSpans) filled into the device pixels of a painter: the
+// quick way to draw a curve denser than the pixel columns on a screen or into an image.
+
+#include "ColumnSpans.h"
+
+#include <vector>
+
+class QPainter;
+class QPen;
+
+// Fills `spans` in `pen`'s colour, columns counted from the device pixel `left`: each span's
+// whole pixels as one rectangle, and the pixels it covers only in part at its top and bottom in
+// the colour weighed by how much of them it covers, as an antialiased edge. Filled so, with
+// antialiasing off, every rectangle takes the rasterizer's quickest way; antialiased, a column's
+// rectangle would be covered scanline by scanline. A dashed pen's dashes follow the time axis:
+// only the columns in its dashes are filled, the pattern's lengths counted in pen widths of
+// `penWidth` device pixels. The painter's transformation only scales and moves.
+void FillColumns(QPainter& painter, const std::vector<fmc::ColumnSpan>& spans, double left,
+                 const QPen& pen, double penWidth);
