@@ -3,7 +3,7 @@
 // chart, the table and the summary), the two windows taking turns; then a day of rows (1440, one a
 // minute, fed as fast as they come) appended to the long log, with the memory the process holds
 // before and after, against what the log says it holds.
-//   bench_log_follow [LONG_ROWS [SHORT_ROWS [APPENDS [DAY_ROWS]]]]
+//   [FMC_FOLLOW_COUNTING=wettest] bench_log_follow [LONG_ROWS [SHORT_ROWS [APPENDS [DAY_ROWS]]]]
 // Prints the median time of an append for each log, their ratio against the goal (at most 1.5),
 // and the memory figures.
 
@@ -13,9 +13,11 @@
 #include "LogFollower.h"
 #include "LogGenerator.h"
 #include "LogWindow.h"
+#include "OptionsBar.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -97,6 +99,11 @@ void open(Followed& followed) {
     if (!QTest::qWaitFor([&] { return !shown.isEmpty(); }, 600000)) {
         std::fprintf(stderr, "%s was not shown\n", qPrintable(followed.log.path));
         std::exit(1);
+    }
+    // The moisture that counts: the mean by default; the wettest probe, whose curve the window
+    // works out itself and draws over the chart, with FMC_FOLLOW_COUNTING=wettest.
+    if (qEnvironmentVariable("FMC_FOLLOW_COUNTING") == QStringLiteral("wettest")) {
+        followed.window->optionsBar()->countingBox()->setCurrentIndex(1);
     }
     // Only the appends below are read: no timer or notice in between.
     followed.window->follower()->setPollInterval(24 * 3600 * 1000);

@@ -24,7 +24,7 @@
 # follow measures fmc-log following a log in the offscreen platform: $FMC_FOLLOW_APPENDS rows (60)
 # appended one at a time to a followed kiln log of $FMC_FOLLOW_ROWS rows (1 million) and to one of
 # a thousand, each until read and painted, the two taking turns; then the memory a day of rows
-# (1440, fed fast) adds to the long one.
+# (1440, fed fast) adds to the long one. FMC_FOLLOW_COUNTING=wettest: the wettest probe counts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

@@ -1,5 +1,8 @@
 #include "ChartOverlay.h"
 
+#include "ColumnFill.h"
+#include "ColumnSpans.h"
+
 #include "MinMaxColumns.h"
 #include "PolylinePieces.h"
 #include "RegionalTexts.h"
@@ -103,20 +106,39 @@ void ChartOverlay::paint(QPainter& painter, const Geometry& geometry, const QPal
         const auto reduced = fmc::MinMaxColumns(
             times, std::span<const float>(counting_.data(), counting_.size()), geometry.begin,
             geometry.end, std::max(1, geometry.columns), &extremes_);
-        QPolygonF line;
-        const auto flush = [&] {
-            if (line.size() > 1) {
-                DrawPolylineInPieces(painter, pen, line);
+        if (PaintsPixels(painter) && reduced.size() > static_cast<std::size_t>(geometry.columns)) {
+            // Denser than the plot's columns (a long log): filled column by column of device
+            // pixels, its dashes along the time axis, as the chart draws its own dense curves;
+            // stroking a dashed line that zigzags in every column costs many times more.
+            const QTransform toDevice = painter.deviceTransform();
+            const double left = std::floor(toDevice.m11() * plot.left() + toDevice.dx());
+            const double right = std::ceil(toDevice.m11() * plot.right() + toDevice.dx());
+            std::vector<fmc::PlotPoint> points;
+            points.reserve(reduced.size());
+            for (const fmc::LinePoint& point : reduced) {
+                points.push_back({toDevice.m11() * geometry.x(point.time) + toDevice.dx() - left,
+                                  toDevice.m22() * geometry.y(point.value) + toDevice.dy(),
+                                  point.breakBefore});
             }
-            line.clear();
-        };
-        for (const fmc::LinePoint& point : reduced) {
-            if (point.breakBefore) {
-                flush();
+            const double width = CountingWidth * toDevice.m11();
+            const int columns = static_cast<int>(std::clamp(right - left, 1.0, 16384.0));
+            FillColumns(painter, fmc::ColumnSpans(points, columns, width), left, pen, width);
+        } else {
+            QPolygonF line;
+            const auto flush = [&] {
+                if (line.size() > 1) {
+                    DrawPolylineInPieces(painter, pen, line);
+                }
+                line.clear();
+            };
+            for (const fmc::LinePoint& point : reduced) {
+                if (point.breakBefore) {
+                    flush();
+                }
+                line.append(QPointF(geometry.x(point.time), geometry.y(point.value)));
             }
-            line.append(QPointF(geometry.x(point.time), geometry.y(point.value)));
+            flush();
         }
-        flush();
     }
 
     // The target's level, labelled at its left end, where a drying curve is still high above it.

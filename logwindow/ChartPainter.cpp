@@ -84,14 +84,6 @@ double snapped(double at, double width, double scale) {
     return (std::round(at * scale - deviceWidth / 2) + deviceWidth / 2) / scale;
 }
 
-// Whether the painter fills device pixels that a curve can be drawn into column by column: an
-// image or a window, drawn on unrotated. A printer or a PDF gets lines, which stay lines.
-bool paintsPixels(const QPainter& painter) {
-    const QPaintEngine* engine = painter.paintEngine();
-    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
-           painter.deviceTransform().type() <= QTransform::TxScale;
-}
-
 // The scene's font in pixels, so that a painter of any resolution (a printer's) draws it at the
 // same size in the painter's logical units.
 QFont pixelFont(const QFont& font) {
@@ -331,7 +323,7 @@ void ChartPainter::paintCurves(QPainter& painter, const Layout& layout, const Li
             order.push_back(i);
         }
     }
-    const bool columnByColumn = paintsPixels(painter);
+    const bool columnByColumn = PaintsPixels(painter);
     for (const std::size_t i : order) {
         if (i >= lines.series.size()) {
             continue;
@@ -342,7 +334,7 @@ void ChartPainter::paintCurves(QPainter& painter, const Layout& layout, const Li
         const std::vector<fmc::LinePoint>& reduced = lines.series[i];
         if (columnByColumn && reduced.size() > static_cast<std::size_t>(lines.columns)) {
             // Denser than the plot's columns: drawn column by column of device pixels. The
-            // painter's transformation only scales and moves (paintsPixels).
+            // painter's transformation only scales and moves (PaintsPixels).
             const QTransform toDevice = painter.deviceTransform();
             if (!lines.spans || lines.spans->plot != plot || lines.spans->toDevice != toDevice) {
                 lines.spans = Lines::Spans{

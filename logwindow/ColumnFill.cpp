@@ -1,5 +1,6 @@
 #include "ColumnFill.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -29,6 +30,12 @@ bool inDash(const QPen& pen, double penWidth, double along) {
 }
 
 } // namespace
+
+bool PaintsPixels(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
+           painter.deviceTransform().type() <= QTransform::TxScale;
+}
 
 void FillColumns(QPainter& painter, const std::vector<fmc::ColumnSpan>& spans, double left,
                  const QPen& pen, double penWidth) {

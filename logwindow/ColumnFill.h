@@ -9,6 +9,10 @@
 class QPainter;
 class QPen;
 
+// Whether the painter fills device pixels that a curve can be drawn into column by column: an
+// image or a window, drawn on unrotated. A printer or a PDF gets lines, which stay lines.
+bool PaintsPixels(const QPainter& painter);
+
 // Fills `spans` in `pen`'s colour, columns counted from the device pixel `left`: each span's
 // whole pixels as one rectangle, and the pixels it covers only in part at its top and bottom in
 // the colour weighed by how much of them it covers, as an antialiased edge. Filled so, with

@@ -2,7 +2,7 @@
 // its curves drawn as lines and column by column, into a part of the image only, and recorded
 // into a picture (a painter that is not a raster one, as a printer's, which gets lines): the mean
 // where its values lie and in its colour, the band between 7 and 30 %, the target at its height,
-// the marked row.
+// the curve that counts, the marked row.
 #include "ChartPainter.h"
 
 #include <QPainter>
@@ -104,6 +104,8 @@ void ChartPainterTest::paintsTheCurvesTheBandAndTheTargetWhereTheyLie() {
     const ChartData data = fallingRun(rows);
     ChartOverlay overlay;
     overlay.target = 8.0;
+    // The curve that counts where the chart has none of its own for it, level at 25 %.
+    overlay.setCountingCurve(std::vector<float>(static_cast<std::size_t>(rows), 25.0f));
     ChartScene scene = sceneOf(data, overlay);
     scene.selectedRow = rows / 2;
     const ChartPainter chart(scene);
@@ -164,6 +166,16 @@ void ChartPainterTest::paintsTheCurvesTheBandAndTheTargetWhereTheyLie() {
         dark += distance(pixelAt(image, x, y(8)), band.rgb()) > 100 ? 1 : 0;
         QCOMPARE(QColor(pixelAt(image, x, y(8) - 5)), band);
         QCOMPARE(QColor(pixelAt(image, x, y(8) + 5)), band);
+    }
+    QVERIFY2(dark >= 10 && dark <= 25, qPrintable(QString::number(dark)));
+
+    // The curve that counts at its height, dashed along the time axis, drawn as a line or
+    // column by column alike.
+    dark = 0;
+    for (double x = from; x < from + 30; ++x) {
+        dark += distance(pixelAt(image, x, y(25)), band.rgb()) > 100 ? 1 : 0;
+        QCOMPARE(QColor(pixelAt(image, x, y(25) - 5)), band);
+        QCOMPARE(QColor(pixelAt(image, x, y(25) + 5)), band);
     }
     QVERIFY2(dark >= 10 && dark <= 25, qPrintable(QString::number(dark)));
 
