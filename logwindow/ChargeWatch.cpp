@@ -189,7 +189,6 @@ void ChargeWatch::updateCountingOnChart(std::span<const float> counting) {
         chartCounting_ = std::make_shared<std::vector<float>>();
     }
     std::vector<float>& values = *chartCounting_;
-    values.reserve(chartRows);
     for (std::size_t row = values.size(); row < chartRows; ++row) {
         const std::size_t logRow = logRows.empty() ? row : logRows[row];
         values.push_back(logRow < counting.size() ? counting[logRow]
