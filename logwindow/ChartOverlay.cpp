@@ -1,7 +1,6 @@
 #include "ChartOverlay.h"
 
 #include "ColumnFill.h"
-#include "ColumnSpans.h"
 
 #include "MinMaxColumns.h"
 #include "PolylinePieces.h"
@@ -111,18 +110,12 @@ void ChartOverlay::paint(QPainter& painter, const Geometry& geometry, const QPal
             // pixels, its dashes along the time axis, as the chart draws its own dense curves;
             // stroking a dashed line that zigzags in every column costs many times more.
             const QTransform toDevice = painter.deviceTransform();
-            const double left = std::floor(toDevice.m11() * plot.left() + toDevice.dx());
-            const double right = std::ceil(toDevice.m11() * plot.right() + toDevice.dx());
-            std::vector<fmc::PlotPoint> points;
-            points.reserve(reduced.size());
-            for (const fmc::LinePoint& point : reduced) {
-                points.push_back({toDevice.m11() * geometry.x(point.time) + toDevice.dx() - left,
-                                  toDevice.m22() * geometry.y(point.value) + toDevice.dy(),
-                                  point.breakBefore});
-            }
             const double width = CountingWidth * toDevice.m11();
-            const int columns = static_cast<int>(std::clamp(right - left, 1.0, 16384.0));
-            FillColumns(painter, fmc::ColumnSpans(points, columns, width), left, pen, width);
+            const auto place = [&geometry](const fmc::LinePoint& point) {
+                return QPointF(geometry.x(point.time), geometry.y(point.value));
+            };
+            FillColumns(painter, LineColumnSpans(reduced, place, toDevice, plot, width),
+                        FirstColumn(toDevice, plot), pen, width);
         } else {
             QPolygonF line;
             const auto flush = [&] {

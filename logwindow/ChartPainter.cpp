@@ -30,9 +30,6 @@ constexpr double EmcWidth = 1.5;
 constexpr double GradientWidth = 1.5;
 constexpr double SelectionWidth = 2;
 
-// The most columns a curve is reduced to, for any target (a printed page at a high resolution).
-constexpr double MaxColumns = 16384;
-
 // Spacing of the layout, in device-independent pixels.
 constexpr double Pad = 6;
 constexpr double TickLength = 4;
@@ -215,7 +212,7 @@ ChartPainter::Layout ChartPainter::layout(const QRectF& target) const {
 
 int ChartPainter::columnsFor(const Layout& layout, double deviceScale) {
     return static_cast<int>(
-        std::clamp(std::ceil(layout.plot.width() * deviceScale), 1.0, MaxColumns));
+        std::clamp(std::ceil(layout.plot.width() * deviceScale), 1.0, MostColumns));
 }
 
 ChartPainter::Lines ChartPainter::lines(double begin, double end, int columns) const {
@@ -337,24 +334,18 @@ void ChartPainter::paintCurves(QPainter& painter, const Layout& layout, const Li
             // painter's transformation only scales and moves (PaintsPixels).
             const QTransform toDevice = painter.deviceTransform();
             if (!lines.spans || lines.spans->plot != plot || lines.spans->toDevice != toDevice) {
-                lines.spans = Lines::Spans{
-                    plot, toDevice, std::floor(toDevice.m11() * plot.left() + toDevice.dx()),
-                    std::vector<std::vector<fmc::ColumnSpan>>(lines.series.size())};
+                lines.spans =
+                    Lines::Spans{plot, toDevice, FirstColumn(toDevice, plot),
+                                 std::vector<std::vector<fmc::ColumnSpan>>(lines.series.size())};
             }
             const double left = lines.spans->left;
             const double width = pen.widthF() * scale;
             std::vector<fmc::ColumnSpan>& spans = lines.spans->series[i];
             if (spans.empty()) {
-                std::vector<fmc::PlotPoint> points;
-                points.reserve(reduced.size());
-                for (const fmc::LinePoint& point : reduced) {
-                    points.push_back({toDevice.m11() * layout.x(point.time) + toDevice.dx() - left,
-                                      toDevice.m22() * layout.y(axis, point.value) + toDevice.dy(),
-                                      point.breakBefore});
-                }
-                const double right = std::ceil(toDevice.m11() * plot.right() + toDevice.dx());
-                const int columns = static_cast<int>(std::clamp(right - left, 1.0, MaxColumns));
-                spans = fmc::ColumnSpans(points, columns, width);
+                const auto place = [&layout, &axis](const fmc::LinePoint& point) {
+                    return QPointF(layout.x(point.time), layout.y(axis, point.value));
+                };
+                spans = LineColumnSpans(reduced, place, toDevice, plot, width);
             }
             FillColumns(painter, spans, left, pen, width);
             continue;

@@ -2,6 +2,9 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +38,27 @@ bool PaintsPixels(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     return engine != nullptr && engine->type() == QPaintEngine::Raster &&
            painter.deviceTransform().type() <= QTransform::TxScale;
+}
+
+double FirstColumn(const QTransform& toDevice, const QRectF& plot) {
+    return std::floor(toDevice.m11() * plot.left() + toDevice.dx());
+}
+
+std::vector<fmc::ColumnSpan>
+LineColumnSpans(std::span<const fmc::LinePoint> line,
+                const std::function<QPointF(const fmc::LinePoint&)>& place,
+                const QTransform& toDevice, const QRectF& plot, double width) {
+    const double left = FirstColumn(toDevice, plot);
+    const double right = std::ceil(toDevice.m11() * plot.right() + toDevice.dx());
+    std::vector<fmc::PlotPoint> points;
+    points.reserve(line.size());
+    for (const fmc::LinePoint& point : line) {
+        const QPointF at = place(point);
+        points.push_back({toDevice.m11() * at.x() + toDevice.dx() - left,
+                          toDevice.m22() * at.y() + toDevice.dy(), point.breakBefore});
+    }
+    const int columns = static_cast<int>(std::clamp(right - left, 1.0, MostColumns));
+    return fmc::ColumnSpans(points, columns, width);
 }
 
 void FillColumns(QPainter& painter, const std::vector<fmc::ColumnSpan>& spans, double left,
