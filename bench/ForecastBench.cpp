@@ -66,22 +66,6 @@ void forecast(benchmark::State& state, const Log* log, double target,
     }
 }
 
-void printRatio(const MedianReporter& reporter, const char* what, const std::string& large,
-                const std::string& small, bool hasGoal) {
-    const auto largeTime = reporter.nanoseconds(large);
-    const auto smallTime = reporter.nanoseconds(small);
-    if (!largeTime || !smallTime) {
-        return; // a filter left one of them out
-    }
-    const double ratio = *largeTime / *smallTime;
-    std::printf("%-32s %8.1f us against %8.1f us, ratio %6.2f", what, *largeTime / 1e3,
-                *smallTime / 1e3, ratio);
-    if (hasGoal) {
-        std::printf(" (goal: at most %.1f) %s", Goal, ratio <= Goal ? "met" : "MISSED");
-    }
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,9 +88,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::printf("\nCPU time per forecast (medians):\n");
-    printRatio(reporter, "forecast, 1000000 rows / 1000:", "BM_Forecast/rows:1000000",
-               "BM_Forecast/rows:1000", true);
-    printRatio(reporter, "scan alone, 1000000 rows / 1000:", "BM_Scan/rows:1000000",
-               "BM_Scan/rows:1000", false);
+    reporter.printRatio("forecast, 1000000 rows / 1000:", "BM_Forecast/rows:1000000",
+                        "BM_Forecast/rows:1000", Goal);
+    reporter.printRatio("scan alone, 1000000 rows / 1000:", "BM_Scan/rows:1000000",
+                        "BM_Scan/rows:1000", std::nullopt);
     return 0;
 }

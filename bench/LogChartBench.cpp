@@ -127,24 +127,6 @@ void zoomRepaint(benchmark::State& state, LogWindow* window) {
     }
 }
 
-// The goal is the repaint's; a changed span also reduces the rows in it anew, which is shown
-// beside it without one.
-void printRatio(const MedianReporter& reporter, const char* what, const std::string& large,
-                const std::string& small, bool hasGoal) {
-    const auto largeTime = reporter.nanoseconds(large);
-    const auto smallTime = reporter.nanoseconds(small);
-    if (!largeTime || !smallTime) {
-        return; // a filter left one of them out
-    }
-    const double ratio = *largeTime / *smallTime;
-    std::printf("%-40s %8.0f us against %8.0f us, ratio %5.2f", what, *largeTime / 1e3,
-                *smallTime / 1e3, ratio);
-    if (hasGoal) {
-        std::printf(" (goal: at most %.1f) %s", Goal, ratio <= Goal ? "met" : "MISSED");
-    }
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -203,13 +185,15 @@ int main(int argc, char** argv) {
     const QSize size = logs.front().window->chart()->size();
     std::printf("\nCPU time per repaint (medians), %s platform, chart %d x %d:\n",
                 qPrintable(QGuiApplication::platformName()), size.width(), size.height());
-    printRatio(reporter, "repaint, 1000000 rows / 1000:", "BM_Repaint/rows:1000000",
-               "BM_Repaint/rows:1000", true);
-    printRatio(reporter, "repaint, 1000000 rows / 1000 thinned:", "BM_Repaint/rows:1000000",
-               "BM_RepaintThinned/rows:1000", true);
-    printRatio(reporter, "zoom + repaint, 1000000 rows / 1000:", "BM_ZoomRepaint/rows:1000000",
-               "BM_ZoomRepaint/rows:1000", false);
-    printRatio(reporter, "zoom + repaint, 1000000 / 1000 thinned:", "BM_ZoomRepaint/rows:1000000",
-               "BM_ZoomRepaintThinned/rows:1000", false);
+    // The goal is the repaint's; a changed span also reduces the rows in it anew, which is shown
+    // beside it without one.
+    reporter.printRatio("repaint, 1000000 rows / 1000:", "BM_Repaint/rows:1000000",
+                        "BM_Repaint/rows:1000", Goal);
+    reporter.printRatio("repaint, 1000000 rows / 1000 thinned:", "BM_Repaint/rows:1000000",
+                        "BM_RepaintThinned/rows:1000", Goal);
+    reporter.printRatio("zoom + repaint, 1000000 rows / 1000:", "BM_ZoomRepaint/rows:1000000",
+                        "BM_ZoomRepaint/rows:1000", std::nullopt);
+    reporter.printRatio("zoom + repaint, 1000000 / 1000 thinned:", "BM_ZoomRepaint/rows:1000000",
+                        "BM_ZoomRepaintThinned/rows:1000", std::nullopt);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "MedianReporter.h"
 
+#include <cstdio>
+
 namespace {
 
 double nanosecondsPer(benchmark::TimeUnit unit) {
@@ -39,4 +41,20 @@ std::optional<double> MedianReporter::nanoseconds(const std::string& name) const
         return std::nullopt;
     }
     return found->second;
+}
+
+void MedianReporter::printRatio(const char* what, const std::string& large,
+                                const std::string& small, std::optional<double> goal) const {
+    const auto largeTime = nanoseconds(large);
+    const auto smallTime = nanoseconds(small);
+    if (!largeTime || !smallTime) {
+        return; // a filter left one of them out
+    }
+    const double ratio = *largeTime / *smallTime;
+    std::printf("%-40s %8.1f us against %8.1f us, ratio %5.2f", what, *largeTime / 1e3,
+                *smallTime / 1e3, ratio);
+    if (goal) {
+        std::printf(" (goal: at most %.1f) %s", *goal, ratio <= *goal ? "met" : "MISSED");
+    }
+    std::printf("\n");
 }

@@ -18,6 +18,11 @@ public:
     // "BM_TypedDigit/painted:1"; nothing when a filter left it out or it failed.
     std::optional<double> nanoseconds(const std::string& name) const;
 
+    // Prints the CPU time of benchmark `large` against that of `small` and their ratio, with
+    // whether it meets `goal` (at most) where there is one; nothing when either is missing.
+    void printRatio(const char* what, const std::string& large, const std::string& small,
+                    std::optional<double> goal) const;
+
 private:
     std::map<std::string, double> nanoseconds_;
 };
