@@ -5,6 +5,8 @@
 // the curve that counts, the marked row.
 #include "ChartPainter.h"
 
+#include "ChartColours.h"
+
 #include <QPainter>
 #include <QPicture>
 #include <QTest>
@@ -44,16 +46,6 @@ ChartData fallingRun(int rows) {
     return data;
 }
 
-QPalette lightPalette() {
-    QPalette light;
-    light.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    light.setColor(QPalette::WindowText, Qt::black);
-    light.setColor(QPalette::Base, Qt::white);
-    light.setColor(QPalette::Text, Qt::black);
-    light.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
-    return light;
-}
-
 ChartScene sceneOf(const ChartData& data, const ChartOverlay& overlay) {
     ChartScene scene;
     scene.data = &data;
@@ -64,10 +56,6 @@ ChartScene sceneOf(const ChartData& data, const ChartOverlay& overlay) {
     scene.moistureHigh = 40;
     scene.palette = lightPalette();
     return scene;
-}
-
-double distance(QRgb a, QRgb b) {
-    return std::hypot(qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b));
 }
 
 // The pixel of an image at a place given in device-independent pixels.

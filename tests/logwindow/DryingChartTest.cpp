@@ -5,11 +5,13 @@
 // the readings under the mouse; and the chart in words.
 #include "DryingChart.h"
 
+#include "ChartColours.h"
 #include "NumberText.h"
 
 #include <QAccessible>
 #include <QDateTime>
 #include <QLocale>
+
 #include <QPainter>
 #include <QPicture>
 #include <QSignalSpy>
@@ -45,16 +47,6 @@ QPalette darkPalette() {
     return dark;
 }
 
-QPalette lightPalette() {
-    QPalette light;
-    light.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    light.setColor(QPalette::WindowText, Qt::black);
-    light.setColor(QPalette::Base, Qt::white);
-    light.setColor(QPalette::Text, Qt::black);
-    light.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
-    return light;
-}
-
 // WCAG 2 contrast ratio.
 double contrast(const QColor& a, const QColor& b) {
     const auto luminance = [](const QColor& colour) {
@@ -70,8 +62,16 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-double distance(QRgb a, QRgb b) {
-    return std::hypot(qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b));
+// The first `rows` rows of `whole`, as a log shows them before the rest is written.
+ChartData firstRows(const ChartData& whole, std::size_t rows) {
+    ChartData part;
+    part.times = std::vector<double>(whole.times.begin(), whole.times.begin() + rows);
+    for (const ChartSeries& series : whole.series) {
+        part.series.push_back(
+            {series.kind, series.name,
+             std::vector<float>(series.values.begin(), series.values.begin() + rows)});
+    }
+    return part;
 }
 
 // A run for the pixels: `rows` rows over two days (every 10 minutes; more rows than the plot has
@@ -293,18 +293,8 @@ void DryingChartTest::rowsAppendedAreDrawnAsTheWholeData() {
     std::vector<float> wetter(whole.series[0].values.begin(), whole.series[0].values.end());
     std::fill(wetter.begin() + 4500, wetter.end(), 48.0f);
     whole.series[0].values = std::move(wetter);
-    const auto firstRows = [&whole](std::size_t rows) {
-        ChartData part;
-        part.times = std::vector<double>(whole.times.begin(), whole.times.begin() + rows);
-        for (const ChartSeries& series : whole.series) {
-            part.series.push_back(
-                {series.kind, series.name,
-                 std::vector<float>(series.values.begin(), series.values.begin() + rows)});
-        }
-        return part;
-    };
-    QVERIFY(chart->setData(firstRows(1000)));
-    QVERIFY(chart->appendRows(firstRows(1001))); // blocks of no level filled
+    QVERIFY(chart->setData(firstRows(whole, 1000)));
+    QVERIFY(chart->appendRows(firstRows(whole, 1001))); // blocks of no level filled
     QVERIFY(chart->appendRows(whole));
     const double end = chart->visibleEnd();
     const QImage appended = chart->toImage(chart->size());
@@ -312,7 +302,7 @@ void DryingChartTest::rowsAppendedAreDrawnAsTheWholeData() {
     QCOMPARE(end, chart->visibleEnd());
     QCOMPARE(appended, chart->toImage(chart->size()));
 
-    ChartData back = firstRows(5000);
+    ChartData back = firstRows(whole, 5000);
     std::vector<double> times(whole.times.begin(), whole.times.end());
     times.push_back(times.back() - 1);
     back.times = std::move(times);
@@ -329,18 +319,8 @@ void DryingChartTest::rowsAppendedAreDrawnAsTheWholeData() {
 // past the room moves the view on to the next step.
 void DryingChartTest::rowsAppendedIntoTheRoomPastTheRunKeepTheView() {
     const ChartData whole = realisticRun(5000, 3);
-    const auto firstRows = [&whole](std::size_t rows) {
-        ChartData part;
-        part.times = std::vector<double>(whole.times.begin(), whole.times.begin() + rows);
-        for (const ChartSeries& series : whole.series) {
-            part.series.push_back(
-                {series.kind, series.name,
-                 std::vector<float>(series.values.begin(), series.values.begin() + rows)});
-        }
-        return part;
-    };
     std::size_t rows = 4000;
-    QVERIFY(chart->setData(firstRows(rows)));
+    QVERIFY(chart->setData(firstRows(whole, rows)));
     const double roomy = Start + 116 * 30 * Minute; // the half hour after the last row
     QVERIFY(whole.times[rows - 1] < roomy && whole.times[rows - 1] > roomy - 30 * Minute);
     QCOMPARE(chart->visibleBegin(), Start);
@@ -349,7 +329,7 @@ void DryingChartTest::rowsAppendedIntoTheRoomPastTheRunKeepTheView() {
     chart->repaint();
     for (const std::size_t piece : {1, 1, 1, 5, 10, 100, 1, 7}) {
         rows += piece;
-        QVERIFY(chart->appendRows(firstRows(rows)));
+        QVERIFY(chart->appendRows(firstRows(whole, rows)));
         QCOMPARE(chart->visibleBegin(), chart->runBegin());
         QCOMPARE(chart->visibleEnd(), chart->runEnd());
         QVERIFY(chart->visibleEnd() >= whole.times[rows - 1]);
@@ -363,7 +343,7 @@ void DryingChartTest::rowsAppendedIntoTheRoomPastTheRunKeepTheView() {
         DryingChart fresh;
         fresh.setPalette(chart->palette());
         fresh.resize(chart->size());
-        QVERIFY(fresh.setData(firstRows(rows)));
+        QVERIFY(fresh.setData(firstRows(whole, rows)));
         QCOMPARE(fresh.visibleEnd(), chart->visibleEnd());
         QVERIFY2(appended == fresh.toImage(fresh.size()), qPrintable(QString::number(rows)));
     }
