@@ -95,7 +95,7 @@ bool Converter::Feed(std::string_view bytes) {
         return false;
     }
     if (reader_) {
-        reader_->Feed(decoder_->Decode(bytes), *this);
+        feedRows(decoder_->Decode(bytes));
         flushIfFull();
         return true;
     }
@@ -114,7 +114,7 @@ bool Converter::Finish() {
     if (!reader_ && !start(true)) {
         return false;
     }
-    reader_->Feed(decoder_->Finish(), *this);
+    feedRows(decoder_->Finish());
     reader_->Finish(*this);
     flush();
     if (writeUtf8_) {
@@ -183,6 +183,7 @@ bool Converter::start(bool atEnd) {
     if (!layOut(found.fields, found.fieldCount)) {
         return false;
     }
+    cellTexts_.resize(marksSeen_.size());
 
     if (commaIsDecimal_) {
         // What a point before three digits means in a column: first what the rows held back show,
@@ -202,6 +203,10 @@ bool Converter::start(bool atEnd) {
     fieldCount_ = found.fieldCount;
     reader_ = std::make_unique<RowReader>(separator_, slotOfField_, found.fieldCount,
                                           header_.AddedFrom().value_or(SIZE_MAX), headerLine_);
+    // A log converted before has its added columns cut, which only RowReader does.
+    if (options_.plainRows && !header_.AddedFrom()) {
+        splitter_.emplace(separator_, slotOfField_, fieldCount_);
+    }
     decoder_.emplace(encoding_);
     encoder_.emplace(encoding_);
     std::string held = std::move(held_);
@@ -212,9 +217,45 @@ bool Converter::start(bool atEnd) {
         decoded.remove_prefix(ByteOrderMark.size());
         inputSkipped_ = ByteOrderMark.size();
     }
-    reader_->Feed(decoded, *this);
+    feedRows(decoded);
     flushIfFull();
     return true;
+}
+
+void Converter::feedRows(std::string_view text) {
+    if (!splitter_) {
+        reader_->Feed(text, *this);
+        return;
+    }
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!headerDone_ || !reader_->AtRecordStart()) {
+            // The reader is inside a record, or before the header: it reads up to the next LF.
+            const std::size_t lineFeed = text.find('\n', at);
+            const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+            reader_->Feed(text.substr(at, end - at), *this);
+            at = end;
+            continue;
+        }
+        const PlainRowSplitter::Row row = splitter_->Split(text, at, cellTexts_);
+        if (row.lineFeed == std::string_view::npos) {
+            reader_->Feed(text.substr(at), *this); // the beginning of a row: the rest comes later
+            return;
+        }
+        const std::size_t next = row.lineFeed + 1;
+        if (!row.plain) {
+            reader_->Feed(text.substr(at, next - at), *this);
+            at = next;
+            continue;
+        }
+        const RowReader::Record record = reader_->PassRecord(next - at);
+        out_.append(row.bytes);
+        writeRow(record, 0);
+        out_.append(text.substr(at + row.bytes.size(), next - at - row.bytes.size()));
+        recordStart_ = written_ + out_.size();
+        flushIfFull();
+        at = next;
+    }
 }
 
 std::size_t Converter::slotOf(std::size_t column) {
@@ -374,10 +415,10 @@ void Converter::noteMarksOfWindow(std::string_view window, bool wholeInput,
             if (record.line <= converter_.headerLine_ || record.blank) {
                 return;
             }
-            RowCells cells(reader, true, converter_.marksSeen_);
+            converter_.takeCells(reader);
+            RowCells cells(converter_.cellTexts_, true, converter_.marksSeen_);
             for (const std::size_t slot : converter_.numberSlots_) {
-                const auto read =
-                    DecimalNumber::ReadPrefix(TrimBlanks(reader.Captured(slot).Text()), true);
+                const auto read = DecimalNumber::ReadPrefix(TrimBlanks(cells.Text(slot)), true);
                 cells.NoteMark(slot, read ? read->mark : DecimalMark::None);
             }
             marksChanged = marksChanged || cells.MarksChanged();
@@ -480,7 +521,8 @@ void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
             headerOffset_ = recordStart_;
             out_.append(addedNames_);
         } else {
-            writeRow(reader);
+            takeCells(reader);
+            writeRow(record, reader.QuoteLine());
         }
         out_.append(lineBreak);
     }
@@ -512,10 +554,16 @@ void Converter::writeTenths(std::int64_t numerator, std::int64_t denominator) {
     out_.append(text.data() + start, text.size() - start);
 }
 
-void Converter::writeRow(const RowReader& reader) {
-    const auto& record = reader.LastRecord();
+void Converter::takeCells(const RowReader& reader) {
+    for (std::size_t slot = 0; slot < cellTexts_.size(); ++slot) {
+        const RowReader::Cell& cell = reader.Captured(slot);
+        cellTexts_[slot] = cell.tooLong ? std::string_view("?") : cell.Text();
+    }
+}
+
+void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLine) {
     ++stats_.rows;
-    RowCells cells(reader, commaIsDecimal_, marksSeen_);
+    RowCells cells(cellTexts_, commaIsDecimal_, marksSeen_);
     notes_.Clear();
     bool failed = false;
     const auto fail = [&](std::size_t probe, RowProblem problem) {
@@ -530,7 +578,7 @@ void Converter::writeRow(const RowReader& reader) {
     RowProblem rowProblem = RowProblem::None;
     if (record.unclosedQuote) {
         rowProblem = RowProblem::UnclosedQuote;
-        stats_.unclosedQuoteLine = reader.QuoteLine();
+        stats_.unclosedQuoteLine = quoteLine;
     } else if (record.valuesBeyond) {
         rowProblem = RowProblem::ExtraFields;
     }

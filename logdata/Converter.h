@@ -18,6 +18,7 @@
 #include "DecimalNumber.h"
 #include "HeaderColumns.h"
 #include "OutputSink.h"
+#include "PlainRowSplitter.h"
 #include "ProbeReading.h"
 #include "RowCells.h"
 #include "RowNotes.h"
@@ -48,6 +49,10 @@ struct ConvertOptions {
     std::optional<EncodingName> encoding;
     // Bytes looked at to find the encoding, the header and the separator.
     std::size_t detectionWindow = 64 * 1024;
+    // Data rows of the usual shape are split in one pass (PlainRowSplitter), the rest by
+    // RowReader; false: every row by RowReader. The output is the same: false is there to test
+    // that it is.
+    bool plainRows = true;
 };
 
 struct ConvertStats {
@@ -159,11 +164,14 @@ private:
     void RecordEnd(const RowReader& reader, std::string_view lineBreak) override;
 
     bool start(bool atEnd);
+    void feedRows(std::string_view text);
     bool refuse(std::string problem);
     bool layOut(const std::vector<std::string>& headerFields, std::size_t fieldCount);
     std::size_t slotOf(std::size_t column);
     void writeAddedNames();
-    void writeRow(const RowReader& reader);
+    void takeCells(const RowReader& reader);
+    // `quoteLine`: where the last quoted field began, for a record with an unclosed quote.
+    void writeRow(const RowReader::Record& record, std::uint64_t quoteLine);
     void writeHundredths(std::int32_t hundredths);
     void writeTenths(std::int64_t numerator, std::int64_t denominator);
     std::string translated(std::string_view latin) const;
@@ -182,6 +190,8 @@ private:
     std::optional<TextEncoder> encoder_;
     Encoding encoding_ = Encoding::Utf8;
     std::unique_ptr<RowReader> reader_;
+    std::optional<PlainRowSplitter> splitter_;
+    std::vector<std::string_view> cellTexts_; // of the row being written, by slot
     HeaderColumns header_;
     char separator_ = ',';
     bool commaIsDecimal_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The cells of the data row being converted, as the parts of the converter that read numbers
-// from them see them (ProbeReading, AirReading): the text of a captured cell, and the decimal
+// from them see them (ProbeReading, AirReading): the text of a captured cell (as RowReader or
+// PlainRowSplitter captured it; a cell too long to keep reads as "?"), and the decimal
 // marks that its column's cells have shown so far. Where a comma is a decimal mark too, a column's
 // marks tell what a point before three digits means (DecimalNumber::ReadPrefix); each number read
 // may add the mark it shows to its column's. The marks belong to the converter, which keeps what
@@ -8,7 +9,6 @@
 
 #include "CellReading.h"
 #include "DecimalNumber.h"
-#include "RowReader.h"
 
 #include <array>
 #include <cstddef>
@@ -24,19 +24,15 @@ public:
     // By slot: whether the column's cells have shown a decimal point, a decimal comma.
     using Marks = std::vector<std::array<bool, 2>>;
 
-    RowCells(const RowReader& reader, bool commaIsDecimal, Marks& marks)
-        : reader_(reader), commaIsDecimal_(commaIsDecimal), marks_(marks) {}
+    // `texts`: the row's captured cells by slot.
+    RowCells(const std::vector<std::string_view>& texts, bool commaIsDecimal, Marks& marks)
+        : texts_(texts), commaIsDecimal_(commaIsDecimal), marks_(marks) {}
 
     bool CommaIsDecimal() const { return commaIsDecimal_; }
 
-    // The text of the cell captured in `slot`; empty without a slot. A cell too long to keep
-    // reads as no number.
+    // The text of the cell captured in `slot`; empty without a slot.
     std::string_view Text(std::optional<std::size_t> slot) const {
-        if (!slot) {
-            return {};
-        }
-        const auto& captured = reader_.Captured(*slot);
-        return captured.tooLong ? std::string_view("?") : captured.Text();
+        return slot ? texts_[*slot] : std::string_view();
     }
 
     // Whether the cell holds more than blanks.
@@ -81,7 +77,7 @@ public:
     }
 
 private:
-    const RowReader& reader_;
+    const std::vector<std::string_view>& texts_;
     bool commaIsDecimal_;
     Marks& marks_;
     bool marksChanged_ = false;

@@ -2,6 +2,7 @@
 
 #include "SerbianCyrillic.h"
 
+#include <string_view>
 #include <utility>
 
 namespace fmc::convert {
@@ -38,12 +39,14 @@ void RowNotes::writeNote(std::string& out) const {
         return;
     }
     out += '"';
-    for (const char c : note_) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
+    std::string_view rest = note_;
+    for (std::size_t quote = rest.find('"'); quote != std::string_view::npos;
+         quote = rest.find('"')) {
+        out.append(rest.substr(0, quote + 1));
+        out += '"'; // a quotation mark doubled
+        rest.remove_prefix(quote + 1);
     }
+    out.append(rest);
     out += '"';
 }
 

@@ -165,6 +165,18 @@ void RowReader::endRecord(Handler& handler, std::string_view lineBreak) {
     startField();
 }
 
+RowReader::Record RowReader::PassRecord(std::uint64_t bytes) {
+    Record record;
+    record.line = line_;
+    record.empty = false;
+    record.blank = false;
+    record.offset = recordStart_;
+    recordStart_ += bytes;
+    ++line_;
+    recordLine_ = line_;
+    return record;
+}
+
 void RowReader::Feed(std::string_view bytes, Handler& handler) {
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();

@@ -93,6 +93,14 @@ public:
     // has not come yet (nor the LF that may follow a CR) is still being read.
     std::uint64_t RecordStart() const { return recordStart_; }
 
+    // Whether the reader stands between records: nothing of the next record read yet, and no CR
+    // at the end of the last piece waiting for the LF that may follow it.
+    bool AtRecordStart() const { return recordBytes_ == 0 && !pendingCr_; }
+    // Between records: a record of `bytes` bytes, its line break included, that was split
+    // elsewhere (its line break ends a line). Counted as if it had been read, without being handed
+    // on; gives what LastRecord would have said of it.
+    Record PassRecord(std::uint64_t bytes);
+
 private:
     enum ByteClass : std::uint8_t { Plain, Separator, Quote, LineFeed, CarriageReturn };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -295,4 +296,86 @@ TEST(ReadTemperatureAndCoefficient, PointBeforeThreeDigitsFollowsTheColumn) {
     EXPECT_EQ(ReadCoefficient("1.270", true, 1).problem, RowProblem::CoefficientAmbiguous);
     EXPECT_EQ(ReadCoefficient("1.270", true, 1, DecimalMark::Point).value, 127);
     EXPECT_EQ(ReadCoefficient("0.650", true, 0).value, 65); // no group begins with 0
+}
+
+namespace {
+
+// A random cell near the shape most cells of a log have: a sign now and then, digits, a decimal
+// mark, more digits, a unit letter with or without a blank, and now and then something that makes
+// it another shape (too many digits, a second mark, an exponent, a percent sign, a degree).
+std::string randomNumberCell(std::mt19937& random) {
+    const auto pick = [&random](std::string_view from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    const auto digits = [&](int most) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(0, most)(random);
+        for (int i = 0; i < count; ++i) {
+            text += pick("0123456789");
+        }
+        return text;
+    };
+    std::string cell;
+    if (random() % 6 == 0) {
+        cell += pick("-+");
+    }
+    cell += digits(random() % 8 == 0 ? 12 : 5);
+    if (random() % 2 == 0) {
+        cell += pick(".,");
+        cell += digits(random() % 8 == 0 ? 11 : 4);
+    }
+    switch (random() % 12) {
+    case 0:
+        cell += pick(".,eE%");
+        cell += digits(2);
+        break;
+    case 1:
+        cell += " ";
+        [[fallthrough]];
+    case 2:
+        cell += pick("kKMGmx");
+        break;
+    case 3:
+        cell += "\xC2\xB0"
+                "C";
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
+} // namespace
+
+// The usual cells are read at once, every other one by the general reader. A blank before a cell
+// leaves the value as it is but sends the cell to the general reader: so each random cell read
+// both ways must give the same value, problem and mark, whatever the decimal marks.
+TEST(CellReading, UsualCellsReadAsTheGeneralReaderReadsThem) {
+    std::mt19937 random(20261218);
+    const auto same = [](const auto& a, const auto& b, const std::string& cell) {
+        EXPECT_EQ(a.value, b.value) << '"' << cell << '"';
+        EXPECT_EQ(a.problem, b.problem) << '"' << cell << '"';
+        EXPECT_EQ(a.mark, b.mark) << '"' << cell << '"';
+    };
+    constexpr AirCellProblems Air = {RowProblem::HumidityMissing, RowProblem::HumidityNotNumber,
+                                     RowProblem::HumidityAmbiguous};
+    for (int i = 0; i < 200000; ++i) {
+        const std::string cell = randomNumberCell(random);
+        const std::string blank = " " + cell;
+        const bool comma = random() % 4 != 0;
+        const auto column = static_cast<DecimalMark>(random() % 3);
+        const int unit = static_cast<int>(random() % 4) * 3 - 3;
+        same(ReadResistance(cell, comma, unit, column), ReadResistance(blank, comma, unit, column),
+             cell);
+        same(ReadTemperature(cell, comma, column), ReadTemperature(blank, comma, column), cell);
+        const bool humidity = random() % 2 == 0;
+        same(ReadAirValue(cell, comma, humidity, Air, column),
+             ReadAirValue(blank, comma, humidity, Air, column), cell);
+        const auto type = static_cast<std::uint8_t>(random() % 5);
+        same(ReadCoefficient(cell, comma, type, column),
+             ReadCoefficient(blank, comma, type, column), cell);
+        if (HasFailure()) {
+            return;
+        }
+    }
 }
