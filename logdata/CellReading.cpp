@@ -110,6 +110,15 @@ std::optional<UsualNumber> usualNumber(std::string_view cell, bool commaIsDecima
     return number;
 }
 
+constexpr std::array<std::uint64_t, 19> PowersOfTen = [] {
+    std::array<std::uint64_t, 19> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}();
+
 // digits / unit, rounded to the nearest integer with halves to even.
 std::uint64_t halvesToEven(std::uint64_t digits, std::uint64_t unit) {
     std::uint64_t quotient = digits / unit;
@@ -126,14 +135,6 @@ template <std::uint64_t Unit> std::uint64_t halvesToEven(std::uint64_t digits) {
 // A usual number times 10^shift, rounded to the nearest integer with halves to even; nothing
 // where its magnitude reaches 10^13 (the general reader's limit, far beyond any value read).
 std::optional<std::int64_t> usualTimesPowerOfTen(const UsualNumber& number, int shift) {
-    constexpr std::array<std::uint64_t, 19> PowersOfTen = [] {
-        std::array<std::uint64_t, 19> powers{};
-        powers[0] = 1;
-        for (std::size_t i = 1; i < powers.size(); ++i) {
-            powers[i] = powers[i - 1] * 10;
-        }
-        return powers;
-    }();
     constexpr std::uint64_t Limit = 10000000000000; // 10^13
     const int exponent = shift - number.decimals;
     std::uint64_t magnitude = 0;
