@@ -2,8 +2,8 @@
 
 #include "DecimalNumber.h"
 #include "Moisture.h"
+#include "UsualCells.h"
 
-#include <array>
 #include <limits>
 
 namespace fmc::convert {
@@ -54,116 +54,6 @@ std::optional<DecimalNumber::Read> readNumber(std::string_view cell, bool commaI
         }
     }
     return read;
-}
-
-// A number of the shape nearly every cell of a log holds: an optional minus sign (where
-// `sign`), 1 to 9 digits, then optionally a decimal mark and 1 to 9 digits, with nothing after it
-// that could go on with the number. A point before exactly three digits, which may group thousands
-// where a comma is a decimal mark too, is not of this shape. Read at once; for any such text the
-// value is the one DecimalNumber::ReadPrefix gives.
-struct UsualNumber {
-    std::uint64_t digits = 0; // without the mark
-    int decimals = 0;         // digits after the mark
-    bool negative = false;
-    DecimalMark mark = DecimalMark::None;
-    std::size_t length = 0; // of the text it took
-};
-
-std::optional<UsualNumber> usualNumber(std::string_view cell, bool commaIsDecimal, bool sign) {
-    constexpr std::ptrdiff_t MostDigits = 9;
-    const char* at = cell.data();
-    const char* const end = at + cell.size();
-    UsualNumber number;
-    if (sign && at != end && *at == '-') {
-        number.negative = true;
-        ++at;
-    }
-    std::uint64_t digits = 0;
-    const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
-    const char* const wholeFrom = at;
-    while (at != end && isDigit(*at)) {
-        digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-        ++at;
-    }
-    if (at == wholeFrom || at - wholeFrom > MostDigits) {
-        return std::nullopt;
-    }
-    if (at != end && (*at == '.' || (commaIsDecimal && *at == ','))) {
-        number.mark = *at == '.' ? DecimalMark::Point : DecimalMark::Comma;
-        const char* const decimalsFrom = ++at;
-        while (at != end && isDigit(*at)) {
-            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-            ++at;
-        }
-        const std::ptrdiff_t decimals = at - decimalsFrom;
-        if (decimals == 0 || decimals > MostDigits ||
-            (commaIsDecimal && number.mark == DecimalMark::Point && decimals == 3)) {
-            return std::nullopt;
-        }
-        number.decimals = static_cast<int>(decimals);
-    }
-    if (at != end && (*at == '.' || *at == ',' || *at == 'e' || *at == 'E')) {
-        return std::nullopt;
-    }
-    number.digits = digits;
-    number.length = static_cast<std::size_t>(at - cell.data());
-    return number;
-}
-
-constexpr std::array<std::uint64_t, 19> PowersOfTen = [] {
-    std::array<std::uint64_t, 19> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) {
-        powers[i] = powers[i - 1] * 10;
-    }
-    return powers;
-}();
-
-// digits / unit, rounded to the nearest integer with halves to even.
-std::uint64_t halvesToEven(std::uint64_t digits, std::uint64_t unit) {
-    std::uint64_t quotient = digits / unit;
-    const std::uint64_t rest = digits % unit;
-    if (rest > unit / 2 || (rest == unit / 2 && quotient % 2 != 0)) {
-        ++quotient;
-    }
-    return quotient;
-}
-template <std::uint64_t Unit> std::uint64_t halvesToEven(std::uint64_t digits) {
-    return halvesToEven(digits, Unit);
-}
-
-// A usual number times 10^shift, rounded to the nearest integer with halves to even; nothing
-// where its magnitude reaches 10^13 (the general reader's limit, far beyond any value read).
-std::optional<std::int64_t> usualTimesPowerOfTen(const UsualNumber& number, int shift) {
-    constexpr std::uint64_t Limit = 10000000000000; // 10^13
-    const int exponent = shift - number.decimals;
-    std::uint64_t magnitude = 0;
-    if (exponent >= 0) {
-        if (exponent > 13 ||
-            number.digits >= Limit / PowersOfTen[static_cast<std::size_t>(exponent)]) {
-            return std::nullopt;
-        }
-        magnitude = number.digits * PowersOfTen[static_cast<std::size_t>(exponent)];
-    } else {
-        // The usual units divided by as constants, which costs a multiplication.
-        switch (exponent) {
-        case -1:
-            magnitude = halvesToEven<10>(number.digits);
-            break;
-        case -2:
-            magnitude = halvesToEven<100>(number.digits);
-            break;
-        default:
-            magnitude =
-                halvesToEven(number.digits, PowersOfTen[static_cast<std::size_t>(-exponent)]);
-            break;
-        }
-        if (magnitude >= Limit) {
-            return std::nullopt;
-        }
-    }
-    const auto value = static_cast<std::int64_t>(magnitude);
-    return number.negative ? -value : value;
 }
 
 } // namespace
@@ -220,37 +110,8 @@ bool IsCelsiusUnit(std::string_view unit) {
 
 CellValue<std::int32_t> ReadResistance(std::string_view cell, bool commaIsDecimal,
                                        int bareUnitExponent, DecimalMark columnMark) {
-    // The usual cell: a number, then nothing or a unit letter, with or without a blank between.
-    if (const auto usual = usualNumber(cell, commaIsDecimal, false)) {
-        std::string_view unit = cell.substr(usual->length);
-        std::optional<int> exponent;
-        if (unit.empty()) {
-            exponent = bareUnitExponent;
-        } else {
-            unit.remove_prefix(unit.front() == ' ' ? 1 : 0);
-            if (unit.size() == 1) {
-                switch (unit.front()) {
-                case 'k':
-                case 'K':
-                    exponent = 0;
-                    break;
-                case 'M':
-                    exponent = 3;
-                    break;
-                case 'G':
-                    exponent = 6;
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        if (exponent) {
-            const auto kiloOhms = usualTimesPowerOfTen(*usual, *exponent);
-            if (kiloOhms && *kiloOhms <= std::numeric_limits<std::int32_t>::max()) {
-                return {static_cast<std::int32_t>(*kiloOhms), RowProblem::None, usual->mark};
-            }
-        }
+    if (const auto usual = UsualResistance(cell, commaIsDecimal, bareUnitExponent)) {
+        return {usual->value, RowProblem::None, usual->mark};
     }
     cell = TrimBlanks(cell);
     if (cell.empty()) {
@@ -285,11 +146,8 @@ CellValue<std::int32_t> ReadResistance(std::string_view cell, bool commaIsDecima
 
 CellValue<std::int32_t> ReadTemperature(std::string_view cell, bool commaIsDecimal,
                                         DecimalMark columnMark) {
-    if (const auto usual = usualNumber(cell, commaIsDecimal, true);
-        usual && usual->length == cell.size()) {
-        if (const auto degrees = usualTimesPowerOfTen(*usual, 0)) {
-            return {static_cast<std::int32_t>(*degrees), RowProblem::None, usual->mark};
-        }
+    if (const auto usual = UsualTemperature(cell, commaIsDecimal)) {
+        return {usual->value, RowProblem::None, usual->mark};
     }
     cell = TrimBlanks(cell);
     if (cell.empty()) {
@@ -313,11 +171,8 @@ CellValue<std::int32_t> ReadTemperature(std::string_view cell, bool commaIsDecim
 
 CellValue<std::int64_t> ReadAirValue(std::string_view cell, bool commaIsDecimal, bool humidity,
                                      const AirCellProblems& problems, DecimalMark columnMark) {
-    if (const auto usual = usualNumber(cell, commaIsDecimal, false);
-        usual && usual->length == cell.size()) {
-        if (const auto hundredths = usualTimesPowerOfTen(*usual, 2)) {
-            return {*hundredths, RowProblem::None, usual->mark};
-        }
+    if (const auto usual = UsualAirValue(cell, commaIsDecimal)) {
+        return {usual->value, RowProblem::None, usual->mark};
     }
     cell = TrimBlanks(cell);
     if (cell.empty()) {
@@ -374,12 +229,8 @@ RowProblem CoefficientProblem(std::uint8_t type, std::int64_t hundredths) {
 
 CellValue<std::int16_t> ReadCoefficient(std::string_view cell, bool commaIsDecimal,
                                         std::uint8_t type, DecimalMark columnMark) {
-    if (const auto usual = usualNumber(cell, commaIsDecimal, true);
-        usual && usual->length == cell.size() && usual->decimals <= 2) {
-        const auto hundredths = usualTimesPowerOfTen(*usual, 2);
-        if (hundredths && CoefficientProblem(type, *hundredths) == RowProblem::None) {
-            return {static_cast<std::int16_t>(*hundredths), RowProblem::None, usual->mark};
-        }
+    if (const auto usual = UsualCoefficient(cell, commaIsDecimal, type)) {
+        return {usual->value, RowProblem::None, usual->mark};
     }
     cell = TrimBlanks(cell);
     std::string_view rest;

@@ -324,6 +324,20 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
             waferProbe_ = p;
         }
     }
+    if (options_.plainRows && (!air_ || humidity)) {
+        std::vector<UsualRowReading::Probe> usualProbes;
+        for (std::size_t p = 0; p < probes.size(); ++p) {
+            usualProbes.push_back({probeSlots[p], probes[p].unitExponent, probes[p].emc});
+        }
+        std::optional<UsualRowReading::AirSlots> airSlots;
+        if (air_) {
+            airSlots = UsualRowReading::AirSlots{slotOf(*air), slotOf(*humidity)};
+        }
+        usualReading_.emplace(
+            std::move(usualProbes), typeSlot_, airSlots,
+            UsualRowReading::Defaults{options_.type, options_.temperature, options_.coefficient},
+            commaIsDecimal_);
+    }
     meanColumn_ = woodProbes_ >= 2;
     gradientColumn_ = woodProbes_ > 0 && (air_ || waferProbe_);
 
@@ -561,6 +575,22 @@ void Converter::takeCells(const RowReader& reader) {
     }
 }
 
+void Converter::readValues(RowCells& cells) {
+    // The row's calibration type, for its wood probes.
+    CellValue<std::uint8_t> rowType;
+    if (cells.Present(typeSlot_) || !options_.type) {
+        rowType = ReadType(cells.Text(typeSlot_));
+    } else {
+        rowType.value = *options_.type;
+    }
+    for (std::size_t p = 0; p < probes_.size(); ++p) {
+        results_[p] = probes_[p].Read(cells, rowType);
+    }
+    if (air_) {
+        airResult_ = air_->Read(cells);
+    }
+}
+
 void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLine) {
     ++stats_.rows;
     RowCells cells(cellTexts_, commaIsDecimal_, marksSeen_);
@@ -575,6 +605,7 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
     std::int64_t woodSum = 0;
     std::int64_t woodCount = 0;
     std::optional<std::int32_t> emc; // hundredths of a percent
+    bool marksChanged = false;
     RowProblem rowProblem = RowProblem::None;
     if (record.unclosedQuote) {
         rowProblem = RowProblem::UnclosedQuote;
@@ -590,16 +621,14 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
             out_ += separator_;
         }
     } else {
-        // The row's calibration type, for its wood probes.
-        CellValue<std::uint8_t> rowType;
-        if (cells.Present(typeSlot_) || !options_.type) {
-            rowType = ReadType(cells.Text(typeSlot_));
-        } else {
-            rowType.value = *options_.type;
+        // Each probe's moisture and the air's EMC: read at once where the cells have the usual
+        // shape, else cell by cell.
+        if (!usualReading_ || !usualReading_->Read(cellTexts_, probes_, results_, airResult_,
+                                                   marksSeen_, marksChanged)) {
+            readValues(cells);
         }
-        // Each probe's moisture, the sum of the wood's for the mean.
+        // The sum of the wood's moisture for the mean.
         for (std::size_t p = 0; p < probes_.size(); ++p) {
-            results_[p] = probes_[p].Read(cells, rowType);
             out_ += separator_;
             if (results_[p].problem != RowProblem::None) {
                 fail(p, results_[p].problem);
@@ -619,13 +648,12 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
             }
         }
         if (air_) {
-            const AirReading::Result air = air_->Read(cells);
-            emc = air.hundredths;
+            emc = airResult_.hundredths;
             out_ += separator_;
             if (emc) {
-                writeTenths(air.tenths, 1);
+                writeTenths(airResult_.tenths, 1);
             } else {
-                fail(WholeRow, air.problem);
+                fail(WholeRow, airResult_.problem);
             }
         } else if (waferProbe_ && results_[*waferProbe_].problem == RowProblem::None) {
             emc = results_[*waferProbe_].moisture;
@@ -646,7 +674,7 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
     }
     out_ += separator_;
     notes_.WriteTo(out_);
-    if (cells.MarksChanged() && !convertingAgain_) {
+    if ((marksChanged || cells.MarksChanged()) && !convertingAgain_) {
         recordMarks();
     }
     if (failed) {

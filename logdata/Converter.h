@@ -28,6 +28,7 @@
 #include "TextEncoder.h"
 #include "TextEncoding.h"
 #include "TimeColumns.h"
+#include "UsualRowReading.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +50,9 @@ struct ConvertOptions {
     std::optional<EncodingName> encoding;
     // Bytes looked at to find the encoding, the header and the separator.
     std::size_t detectionWindow = 64 * 1024;
-    // Data rows of the usual shape are split in one pass (PlainRowSplitter), the rest by
-    // RowReader; false: every row by RowReader. The output is the same: false is there to test
-    // that it is.
+    // Data rows of the usual shape are split in one pass (PlainRowSplitter) and their values read
+    // at once (UsualRowReading), the rest by RowReader and cell by cell; false: every row the
+    // general way. The output is the same: false is there to test that it is.
     bool plainRows = true;
 };
 
@@ -170,6 +171,8 @@ private:
     std::size_t slotOf(std::size_t column);
     void writeAddedNames();
     void takeCells(const RowReader& reader);
+    // Each probe's moisture and the air's EMC of the row, read cell by cell.
+    void readValues(RowCells& cells);
     // `quoteLine`: where the last quoted field began, for a record with an unclosed quote.
     void writeRow(const RowReader::Record& record, std::uint64_t quoteLine);
     void writeHundredths(std::int32_t hundredths);
@@ -218,6 +221,8 @@ private:
     bool headerDone_ = false;      // the header row has been written
     std::string lineBreak_;        // the input's first line break: for a last row without one
     std::vector<ProbeReading::Result> results_;
+    AirReading::Result airResult_; // of the row being written, where the log has the air
+    std::optional<UsualRowReading> usualReading_;
     RowObserver* observer_ = nullptr;
     RowValues values_; // of the row being written, for the observer
     // The time columns, captured for the observer only: the date (or only) column's slot and the

@@ -37,6 +37,12 @@ public:
 
     // `rowType`: the row's calibration type as read (or as given), for a probe in the wood.
     Result Read(RowCells& cells, const CellValue<std::uint8_t>& rowType);
+    // The model's moisture for values read elsewhere (UsualRowReading), through the probe's own
+    // kept results.
+    std::int32_t Moisture(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
+                          std::int16_t coefficient) {
+        return model_.CalcMC(temperature, resistance, type, coefficient);
+    }
 
 private:
     Slots slots_;

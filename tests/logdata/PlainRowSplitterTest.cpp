@@ -88,8 +88,10 @@ public:
             text += ' ';
         }
         text += '\n';
+        inputOffsets.push_back(v.inputOffset);
     }
     std::string text;
+    std::vector<std::uint64_t> inputOffsets;
 };
 
 struct Result {
@@ -114,6 +116,10 @@ Result convert(std::string_view input, ConvertOptions options, bool plainRows,
         at += size;
     }
     result.accepted = result.accepted && converter.Finish();
+    // Rows converted again read their numbers with the decimal marks seen before them.
+    for (std::size_t row = 0; row < values.inputOffsets.size(); row += 7) {
+        values.text += converter.ConvertRow(input.substr(values.inputOffsets[row]), row);
+    }
     result.output = std::move(sink.text);
     result.values = std::move(values.text);
     result.stats = converter.Stats();
@@ -146,6 +152,8 @@ RandomLog randomLog(std::mt19937& random) {
         ",5",     "12,5%", "\"3,4\"", "\"a;b\"",     "\"x\ny\"",
     };
     RandomLog log;
+    // A small window: the decimal marks of the rows beyond it are learnt row by row.
+    log.options.detectionWindow = 200 + random() % 2000;
     const std::string_view header = pick(headers);
     const char separator = header.find(';') != std::string_view::npos   ? ';'
                            : header.find(',') != std::string_view::npos ? ','
