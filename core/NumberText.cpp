@@ -123,33 +123,49 @@ std::string HundredthsText(std::int32_t value, int decimals, char separator) {
 }
 
 void AppendHundredthsText(std::string& text, std::int32_t value, int decimals, char separator) {
+    std::array<char, HundredthsTextRoom> buffer;
+    const char* const end = WriteHundredthsText(buffer.data(), value, decimals, separator);
+    text.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+}
+
+char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char separator) {
     const std::uint64_t magnitude = magnitudeOf(value);
-    // Written from the end into a buffer, then appended at once: the decimals, the separator, the
-    // whole digits, the sign.
-    std::array<char, 24> buffer{};
-    std::size_t start = buffer.size();
     std::uint64_t whole = 0;
+    std::uint64_t fraction = 0; // the decimals as a number
     bool minus = value < 0;
     if (decimals == 1) {
         // Tenths, halves rounded away from zero; a negative value that rounds to zero has no sign.
         const std::uint64_t tenths = (magnitude + 5) / 10;
         minus = minus && tenths != 0;
-        buffer[--start] = static_cast<char>('0' + tenths % 10);
         whole = tenths / 10;
+        fraction = tenths % 10;
     } else {
-        buffer[--start] = static_cast<char>('0' + magnitude % 10);
-        buffer[--start] = static_cast<char>('0' + magnitude % 100 / 10);
         whole = magnitude / 100;
+        fraction = magnitude % 100;
     }
-    buffer[--start] = separator;
+    // Written forward: the sign, the whole digits (from their end), the separator, the decimals.
+    char* at = out;
+    if (minus) {
+        *at++ = '-';
+    }
+    std::size_t digits = 1;
+    for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) {
+        ++digits;
+    }
+    at += digits;
+    char* digit = at;
     do {
-        buffer[--start] = static_cast<char>('0' + whole % 10);
+        *--digit = static_cast<char>('0' + whole % 10);
         whole /= 10;
     } while (whole != 0);
-    if (minus) {
-        buffer[--start] = '-';
+    *at++ = separator;
+    if (decimals == 1) {
+        *at++ = static_cast<char>('0' + fraction);
+    } else {
+        *at++ = static_cast<char>('0' + fraction / 10);
+        *at++ = static_cast<char>('0' + fraction % 10);
     }
-    text.append(buffer.data() + start, buffer.size() - start);
+    return at;
 }
 
 char DeriveSeparator(std::optional<std::u16string_view> symbol, char fallback) {

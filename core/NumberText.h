@@ -3,6 +3,7 @@
 // format (decimal and digit-group separator). Texts are UTF-8; every character these
 // conversions accept or produce is ASCII.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ std::string HundredthsText(std::int32_t value, int decimals, char decimalSeparat
 // The same text appended to `text`: for the converter, which writes it for every row.
 void AppendHundredthsText(std::string& text, std::int32_t value, int decimals,
                           char decimalSeparator);
+// The same text written at `out`, which must have room for HundredthsTextRoom bytes; gives the
+// end of the text written.
+inline constexpr std::size_t HundredthsTextRoom = 24;
+char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char separator);
 
 // Derives one separator from a regional symbol read as UTF-16 text of at most three characters.
 // No value means the symbol could not be read; then, and for an unusable symbol, `fallback`.

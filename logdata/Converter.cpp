@@ -384,6 +384,9 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
     }
     addedNames_ += separator_ + translated(NoteColumnName);
     results_.resize(probes.size());
+    // Room for every added value: a separator and the longest text of each (a tenth of an int64
+    // is at most 23 bytes), and the separator before the note.
+    added_.resize((probes.size() + 3) * (1 + HundredthsTextRoom) + 1);
 
     if (observer_ != nullptr) {
         // The time columns among the log's own (the added ones hold no time), captured for the
@@ -543,29 +546,30 @@ void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
     recordStart_ = written_ + out_.size();
 }
 
-void Converter::writeHundredths(std::int32_t hundredths) {
-    AppendHundredthsText(out_, hundredths, 1, moistureDecimalMark_);
-}
-
-void Converter::writeTenths(std::int64_t numerator, std::int64_t denominator) {
+char* Converter::writeTenths(char* at, std::int64_t numerator, std::int64_t denominator) const {
     // numerator / denominator in tenths, rounded with halves to even.
-    const std::int64_t tenths = roundedQuotient(numerator, denominator);
+    const std::int64_t tenths =
+        denominator == 1 ? numerator : roundedQuotient(numerator, denominator);
     const std::uint64_t magnitude =
         tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
-    // Written from the end: the tenth, the mark, the whole digits, the sign.
-    std::array<char, 24> text{};
-    std::size_t start = text.size();
-    text[--start] = static_cast<char>('0' + magnitude % 10);
-    text[--start] = moistureDecimalMark_;
+    // Written forward: the sign, the whole digits (from their end), the mark, the tenth.
+    if (tenths < 0) {
+        *at++ = '-';
+    }
     std::uint64_t whole = magnitude / 10;
+    std::size_t digits = 1;
+    for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) {
+        ++digits;
+    }
+    at += digits;
+    char* digit = at;
     do {
-        text[--start] = static_cast<char>('0' + whole % 10);
+        *--digit = static_cast<char>('0' + whole % 10);
         whole /= 10;
     } while (whole != 0);
-    if (tenths < 0) {
-        text[--start] = '-';
-    }
-    out_.append(text.data() + start, text.size() - start);
+    *at++ = moistureDecimalMark_;
+    *at++ = static_cast<char>('0' + magnitude % 10);
+    return at;
 }
 
 void Converter::takeCells(const RowReader& reader) {
@@ -614,11 +618,14 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
         rowProblem = RowProblem::ExtraFields;
     }
 
+    // The added values are written into a buffer with room for all of them, then appended at
+    // once.
+    char* at = added_.data();
     if (rowProblem != RowProblem::None) {
         fail(WholeRow, rowProblem);
         const std::size_t added = probes_.size() + meanColumn_ + (air_ ? 1 : 0) + gradientColumn_;
         for (std::size_t i = 0; i < added; ++i) {
-            out_ += separator_;
+            *at++ = separator_;
         }
     } else {
         // Each probe's moisture and the air's EMC: read at once where the cells have the usual
@@ -629,12 +636,12 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
         }
         // The sum of the wood's moisture for the mean.
         for (std::size_t p = 0; p < probes_.size(); ++p) {
-            out_ += separator_;
+            *at++ = separator_;
             if (results_[p].problem != RowProblem::None) {
                 fail(p, results_[p].problem);
                 continue;
             }
-            writeHundredths(results_[p].moisture);
+            at = WriteHundredthsText(at, results_[p].moisture, 1, moistureDecimalMark_);
             notes_.AddBand(p, ReliableBand(results_[p].moisture));
             if (!header_.Probes()[p].emc) {
                 woodSum += results_[p].moisture;
@@ -642,16 +649,16 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
             }
         }
         if (meanColumn_) {
-            out_ += separator_;
+            *at++ = separator_;
             if (woodCount > 0) {
-                writeTenths(woodSum, woodCount * 10);
+                at = writeTenths(at, woodSum, woodCount * 10);
             }
         }
         if (air_) {
             emc = airResult_.hundredths;
-            out_ += separator_;
+            *at++ = separator_;
             if (emc) {
-                writeTenths(airResult_.tenths, 1);
+                at = writeTenths(at, airResult_.tenths, 1);
             } else {
                 fail(WholeRow, airResult_.problem);
             }
@@ -660,19 +667,20 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
         }
         if (gradientColumn_) {
             // The wood's moisture (the mean of the converted wood probes) over the EMC.
-            out_ += separator_;
+            *at++ = separator_;
             if (woodCount > 0 && emc) {
                 if (*emc == 0) {
                     fail(WholeRow, RowProblem::GradientEmcZero);
                 } else {
                     const std::int64_t denominator = woodCount * *emc;
-                    writeTenths(denominator < 0 ? -10 * woodSum : 10 * woodSum,
-                                denominator < 0 ? -denominator : denominator);
+                    at = writeTenths(at, denominator < 0 ? -10 * woodSum : 10 * woodSum,
+                                     denominator < 0 ? -denominator : denominator);
                 }
             }
         }
     }
-    out_ += separator_;
+    *at++ = separator_;
+    out_.append(added_.data(), static_cast<std::size_t>(at - added_.data()));
     notes_.WriteTo(out_);
     if ((marksChanged || cells.MarksChanged()) && !convertingAgain_) {
         recordMarks();

@@ -175,8 +175,8 @@ private:
     void readValues(RowCells& cells);
     // `quoteLine`: where the last quoted field began, for a record with an unclosed quote.
     void writeRow(const RowReader::Record& record, std::uint64_t quoteLine);
-    void writeHundredths(std::int32_t hundredths);
-    void writeTenths(std::int64_t numerator, std::int64_t denominator);
+    // numerator / denominator in tenths, written at `at`: gives the end of the text.
+    char* writeTenths(char* at, std::int64_t numerator, std::int64_t denominator) const;
     std::string translated(std::string_view latin) const;
     void recordMarks();
     void noteMarksOfWindow(std::string_view window, bool wholeInput,
@@ -215,6 +215,7 @@ private:
 
     // The texts written, in the script of the header.
     std::string addedNames_; // the header's added columns, each after a separator
+    std::string added_;      // room for the added values of a row
     RowNotes notes_;         // of the row being written
 
     std::uint64_t headerLine_ = 1; // the lines above it are written back as they are
