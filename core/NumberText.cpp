@@ -148,16 +148,23 @@ char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char sepa
     if (minus) {
         *at++ = '-';
     }
-    std::size_t digits = 1;
-    for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) {
-        ++digits;
+    if (whole < 100) { // a moisture: one or two whole digits
+        if (whole >= 10) {
+            *at++ = static_cast<char>('0' + whole / 10);
+        }
+        *at++ = static_cast<char>('0' + whole % 10);
+    } else {
+        std::size_t digits = 1;
+        for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) {
+            ++digits;
+        }
+        at += digits;
+        char* digit = at;
+        do {
+            *--digit = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
     }
-    at += digits;
-    char* digit = at;
-    do {
-        *--digit = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
     *at++ = separator;
     if (decimals == 1) {
         *at++ = static_cast<char>('0' + fraction);

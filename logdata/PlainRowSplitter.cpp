@@ -2,6 +2,7 @@
 
 #include "RowReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,8 @@ namespace fmc::convert {
 PlainRowSplitter::PlainRowSplitter(char separator, std::vector<int> slotOfField,
                                    std::size_t fieldsExpected)
     : separator_(separator), slotOfField_(std::move(slotOfField)), fieldsExpected_(fieldsExpected) {
+    // A slot for every field a plain row may have, so that none needs a check of its own.
+    slotOfField_.resize(std::max(slotOfField_.size(), fieldsExpected_), -1);
 }
 
 PlainRowSplitter::Row PlainRowSplitter::Split(std::string_view text, std::size_t from,
@@ -23,20 +26,16 @@ PlainRowSplitter::Row PlainRowSplitter::Split(std::string_view text, std::size_t
     const std::size_t size = text.size();
     // Kept in locals: a view stored into `texts` might otherwise be taken to change them.
     const int* const slotOf = slotOfField_.data();
-    const std::size_t slotsKnown = slotOfField_.size();
     const std::size_t fieldsExpected = fieldsExpected_;
     const char separatorByte = separator_;
     std::string_view* const captured = texts.data();
-    for (std::size_t slot = 0; slot < texts.size(); ++slot) {
-        captured[slot] = {};
-    }
     std::size_t field = 0;
     std::size_t fieldStart = from;
     bool plain = true;
-    // The end of a field at `end` (a separator or the line break).
-    const auto endField = [&field, &fieldStart, &plain, data, slotOf, slotsKnown,
-                           captured](std::size_t end) {
-        if (field < slotsKnown && slotOf[field] >= 0) {
+    // The end of a field at `end` (a separator or the line break); a plain row has at most
+    // fieldsExpected fields, each with its place in slotOf.
+    const auto endField = [&field, &fieldStart, &plain, data, slotOf, captured](std::size_t end) {
+        if (slotOf[field] >= 0) {
             plain = plain && end - fieldStart <= RowReader::MaxCellLength;
             captured[slotOf[field]] = {data + fieldStart, end - fieldStart};
         }
@@ -116,6 +115,12 @@ PlainRowSplitter::Row PlainRowSplitter::Split(std::string_view text, std::size_t
     const std::size_t lineEnd =
         lineFeed > from && data[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
     endField(lineEnd);
+    // The fields the row lacks are empty.
+    for (; field < slotOfField_.size(); ++field) {
+        if (slotOf[field] >= 0) {
+            captured[slotOf[field]] = {};
+        }
+    }
     Row row;
     row.lineFeed = lineFeed;
     row.bytes = text.substr(from, lineEnd - from);

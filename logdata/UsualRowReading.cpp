@@ -14,7 +14,7 @@ UsualRowReading::UsualRowReading(std::vector<Probe> probes, std::optional<std::s
                                  bool commaIsDecimal)
     : probes_(std::move(probes)), typeSlot_(typeSlot), air_(air), defaults_(defaults),
       commaIsDecimal_(commaIsDecimal) {
-    shown_.reserve(3 * probes_.size() + 2);
+    shown_.resize(3 * probes_.size() + 2);
     moistures_.resize(probes_.size());
 }
 
@@ -25,7 +25,7 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
     const auto text = [&texts](std::optional<std::size_t> slot) {
         return slot ? texts[*slot] : std::string_view();
     };
-    shown_.clear();
+    shownCount_ = 0;
 
     // The row's calibration type: its cell, else the one the user gave.
     std::uint8_t rowType = 0;
@@ -51,7 +51,7 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
         if (!resistance) {
             return false;
         }
-        shown_.push_back({probe.slots.resistance, resistance->mark});
+        shown_[shownCount_++] = {probe.slots.resistance, resistance->mark};
 
         std::int32_t temperature = 0;
         if (const std::string_view cell = text(probe.slots.temperature); !cell.empty()) {
@@ -62,7 +62,7 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
                 }
                 temperatureSlot = probe.slots.temperature;
                 temperatureRead = read->value;
-                shown_.push_back({*temperatureSlot, read->mark});
+                shown_[shownCount_++] = {*temperatureSlot, read->mark};
             }
             temperature = temperatureRead;
         } else if (defaults_.temperature) {
@@ -80,7 +80,7 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
                 if (!read) {
                     return false;
                 }
-                shown_.push_back({*probe.slots.coefficient, read->mark});
+                shown_[shownCount_++] = {*probe.slots.coefficient, read->mark};
                 coefficient = read->value;
             } else if (defaults_.coefficient) {
                 const CoefficientRange& range = CoefficientRangeOf(type);
@@ -108,8 +108,8 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
         }
         airRead = {hundredths, static_cast<std::int64_t>(std::nearbyint(*emc.percent * 10)),
                    RowProblem::None};
-        shown_.push_back({air_->temperature, airTemperature->mark});
-        shown_.push_back({air_->humidity, humidity->mark});
+        shown_[shownCount_++] = {air_->temperature, airTemperature->mark};
+        shown_[shownCount_++] = {air_->humidity, humidity->mark};
     }
 
     // The row is read: its values and marks are taken.
@@ -119,7 +119,8 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
     if (air_) {
         air = airRead;
     }
-    for (const ShownMark& shown : shown_) {
+    for (std::size_t i = 0; i < shownCount_; ++i) {
+        const ShownMark& shown = shown_[i];
         if (shown.mark != DecimalMark::None) {
             bool& seen = marks[shown.slot][shown.mark == DecimalMark::Point ? 0 : 1];
             marksChanged = marksChanged || !seen;

@@ -59,7 +59,8 @@ private:
         std::size_t slot;
         DecimalMark mark;
     };
-    std::vector<ShownMark> shown_;
+    std::vector<ShownMark> shown_; // room for every mark a row can show
+    std::size_t shownCount_ = 0;
     std::vector<std::int32_t> moistures_;
 };
 
