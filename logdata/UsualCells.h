@@ -111,8 +111,16 @@ inline std::optional<std::int64_t> usualTimesPowerOfTen(const UsualNumber& numbe
     const int exponent = shift - number.decimals;
     std::uint64_t magnitude = 0;
     if (exponent >= 0) {
-        if (exponent > 13 ||
-            number.digits >= Limit / PowersOfTen[static_cast<std::size_t>(exponent)]) {
+        // The largest digits that stay below the limit, for each exponent.
+        static constexpr auto Below = [] {
+            std::array<std::uint64_t, 14> below{};
+            for (std::size_t e = 0; e < below.size(); ++e) {
+                below[e] = Limit / PowersOfTen[e];
+            }
+            return below;
+        }();
+        if (exponent >= static_cast<int>(Below.size()) ||
+            number.digits >= Below[static_cast<std::size_t>(exponent)]) {
             return std::nullopt;
         }
         magnitude = number.digits * PowersOfTen[static_cast<std::size_t>(exponent)];
