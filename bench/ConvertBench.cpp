@@ -1,8 +1,10 @@
 // Where the time of fmc-convert goes, in memory, without the input and output: the whole
-// conversion of a generated kiln log, and its parts on the same rows one at a time: splitting
-// the rows and handing their bytes on, reading the cells, the model, writing the moisture and the
-// note. The sum of the parts comes close to the whole; bench/convert.py measures the whole program
-// against the copy of the same bytes through the same input and output path.
+// conversion of a generated log, by the usual rows' path and by the general path alone (every row
+// through the record reader and the cell readers), the same for a kiln log, and the usual path's
+// parts on the single-probe log's rows one at a time: splitting the rows and copying their bytes,
+// reading the cells, the model, writing the moisture and the note. The sum of the parts comes
+// close to the whole; bench/convert.py measures the whole program against the copy of the same
+// bytes through the same input and output path.
 
 #include "CellReading.h"
 #include "Converter.h"
@@ -10,8 +12,10 @@
 #include "MedianReporter.h"
 #include "Moisture.h"
 #include "NumberText.h"
+#include "PlainRowSplitter.h"
 #include "ReliableBand.h"
 #include "RowReader.h"
+#include "UsualCells.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +38,16 @@ std::string makeLog() {
 }
 
 const std::string Log = makeLog();
+
+constexpr std::uint64_t KilnRows = 100000;
+
+std::string makeKilnLog() {
+    std::string log;
+    GenerateKilnLog(KilnRows, [&log](std::string_view text) { log.append(text); });
+    return log;
+}
+
+const std::string KilnLog = makeKilnLog();
 
 // Counts what it is given and keeps nothing.
 class NullSink : public OutputSink {
@@ -99,62 +113,76 @@ void setRows(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Log.size()));
 }
 
-// The whole conversion, as fmc-convert runs it between reading and writing.
-void BM_Convert(benchmark::State& state) {
+// The whole conversion, as fmc-convert runs it between reading and writing; with `plainRows`
+// false, every row the general way.
+void convertWhole(benchmark::State& state, const std::string& log, std::uint64_t rows,
+                  bool plainRows) {
     for (auto _ : state) {
         NullSink sink;
-        Converter converter({}, sink);
-        for (std::size_t at = 0; at < Log.size(); at += PieceSize) {
-            converter.Feed(std::string_view(Log).substr(at, PieceSize));
+        ConvertOptions options;
+        options.plainRows = plainRows;
+        Converter converter(options, sink);
+        for (std::size_t at = 0; at < log.size(); at += PieceSize) {
+            converter.Feed(std::string_view(log).substr(at, PieceSize));
         }
         converter.Finish();
         benchmark::DoNotOptimize(sink.written);
     }
-    setRows(state);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(log.size()));
+}
+void BM_Convert(benchmark::State& state) {
+    convertWhole(state, Log, Rows, true);
 }
 BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond);
+void BM_ConvertGeneral(benchmark::State& state) {
+    convertWhole(state, Log, Rows, false);
+}
+BENCHMARK(BM_ConvertGeneral)->Unit(benchmark::kMillisecond);
+void BM_ConvertKiln(benchmark::State& state) {
+    convertWhole(state, KilnLog, KilnRows, true);
+}
+BENCHMARK(BM_ConvertKiln)->Unit(benchmark::kMillisecond);
+void BM_ConvertKilnGeneral(benchmark::State& state) {
+    convertWhole(state, KilnLog, KilnRows, false);
+}
+BENCHMARK(BM_ConvertKilnGeneral)->Unit(benchmark::kMillisecond);
 
-// Splitting the rows, capturing the four cells and handing the bytes on unchanged, with empty
-// columns in place of the moisture and the note.
-class PassThrough : public RowReader::Handler {
-public:
-    void RecordBytes(std::string_view bytes) override { out.append(bytes); }
-    void RecordEnd(const RowReader&, std::string_view lineBreak) override {
-        out.append(";;");
-        out.append(lineBreak);
-        if (out.size() >= 256 * 1024) {
-            sink.Write(out);
-            out.clear();
-        }
-    }
-    std::string out;
-    NullSink sink;
-};
-
+// Splitting the rows into their four cells and copying their bytes, with empty columns in place
+// of the moisture and the note.
 void BM_SplitAndCopy(benchmark::State& state) {
+    const PlainRowSplitter splitter(';', {-1, 0, 1, 2, 3}, 5);
+    const std::string_view log = Log;
     for (auto _ : state) {
-        RowReader reader(';', {-1, 0, 1, 2, 3}, 5);
-        PassThrough handler;
-        for (std::size_t at = 0; at < Log.size(); at += PieceSize) {
-            reader.Feed(std::string_view(Log).substr(at, PieceSize), handler);
+        std::vector<std::string_view> cells(4);
+        std::string out;
+        NullSink sink;
+        for (std::size_t at = log.find('\n') + 1; at < log.size();) {
+            const auto row = splitter.Split(log, at, cells);
+            out.append(row.bytes);
+            out.append(";;\n");
+            if (out.size() >= 256 * 1024) {
+                sink.Write(out);
+                out.clear();
+            }
+            at = row.lineFeed + 1;
         }
-        reader.Finish(handler);
-        benchmark::DoNotOptimize(handler.sink.written);
+        benchmark::DoNotOptimize(sink.written);
     }
     setRows(state);
 }
 BENCHMARK(BM_SplitAndCopy)->Unit(benchmark::kMillisecond);
 
-// Reading the numbers, the type and the coefficient from the cells.
+// Reading the numbers, the type and the coefficient from the cells of the usual shape.
 void BM_ReadCells(benchmark::State& state) {
     for (auto _ : state) {
         for (const Row& row : SplitRows) {
-            benchmark::DoNotOptimize(ReadResistance(row.cells[0], true, 0));
-            benchmark::DoNotOptimize(ReadTemperature(row.cells[1], true));
-            const auto type = ReadType(row.cells[2]);
+            benchmark::DoNotOptimize(UsualResistance(row.cells[0], true, 0));
+            benchmark::DoNotOptimize(UsualTemperature(row.cells[1], true));
+            const auto type = UsualType(row.cells[2]);
             benchmark::DoNotOptimize(type);
             if (!row.cells[3].empty()) {
-                benchmark::DoNotOptimize(ReadCoefficient(row.cells[3], true, type.value));
+                benchmark::DoNotOptimize(UsualCoefficient(row.cells[3], true, type.value_or(0)));
             }
         }
     }
@@ -174,15 +202,17 @@ void BM_Model(benchmark::State& state) {
 }
 BENCHMARK(BM_Model)->Unit(benchmark::kMillisecond);
 
-// The moisture text with one decimal and the band's note, appended to the output.
+// The moisture text with one decimal and the band's note, written into the row's added values.
 void BM_WriteMoisture(benchmark::State& state) {
     std::string out;
     out.reserve(512 * 1024);
     for (auto _ : state) {
         for (const std::int32_t moisture : Split.moistures) {
-            out += ';';
-            out.append(fmc::HundredthsText(moisture, 1, ','));
-            out += ';';
+            std::array<char, 2 + fmc::HundredthsTextRoom> added;
+            added[0] = ';';
+            char* end = fmc::WriteHundredthsText(added.data() + 1, moisture, 1, ',');
+            *end++ = ';';
+            out.append(added.data(), static_cast<std::size_t>(end - added.data()));
             switch (fmc::ReliableBand(moisture)) {
             case fmc::BandPosition::Below:
                 out.append(BelowBandNote);
@@ -232,5 +262,17 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("  %-18s %7.1f ns  %5.1f %%\n", "sum of the parts", sum / rows, sum / *whole * 100);
+    const auto perRow = [&reporter](const char* name, std::uint64_t count) {
+        const auto ns = reporter.nanoseconds(name);
+        return ns ? *ns / static_cast<double>(count) : 0.0;
+    };
+    std::printf("  %-18s %7.1f ns  (every row the general way)\n", "general path",
+                perRow("BM_ConvertGeneral", Rows));
+    std::printf("\nThe kiln log, %llu rows, %.1f bytes a row:\n",
+                static_cast<unsigned long long>(KilnRows),
+                static_cast<double>(KilnLog.size()) / static_cast<double>(KilnRows));
+    std::printf("  %-18s %7.1f ns\n", "whole conversion", perRow("BM_ConvertKiln", KilnRows));
+    std::printf("  %-18s %7.1f ns  (every row the general way)\n", "general path",
+                perRow("BM_ConvertKilnGeneral", KilnRows));
     return 0;
 }
