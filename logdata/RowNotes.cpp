@@ -22,7 +22,20 @@ RowNotes::RowNotes(const HeaderColumns& header, char separator) : separator_(sep
     const bool several = probes.size() > 1;
     for (const auto& probe : probes) {
         probePrefix_.push_back(text(several ? probe.name + ": " : std::string()));
+        const std::string& prefix = probePrefix_.back().text;
+        probeBandNotes_.push_back(
+            {text(prefix + belowBandNote_.text), text(prefix + aboveBandNote_.text)});
     }
+}
+
+void RowNotes::addBand(std::size_t probe, BandPosition position) {
+    const Text& note = probeBandNotes_[probe][position == BandPosition::Below ? 0 : 1];
+    if (!note_.empty()) {
+        note_.append(joint_.text);
+        noteQuoted_ = noteQuoted_ || joint_.quoted;
+    }
+    note_.append(note.text);
+    noteQuoted_ = noteQuoted_ || note.quoted;
 }
 
 RowNotes::Text RowNotes::text(std::string text) const {

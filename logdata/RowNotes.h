@@ -37,7 +37,7 @@ public:
     // Nothing for a moisture inside the band, as most are: that stays inline.
     void AddBand(std::size_t probe, BandPosition position) {
         if (position != BandPosition::Inside) {
-            add(probe, position == BandPosition::Below ? belowBandNote_ : aboveBandNote_);
+            addBand(probe, position);
         }
     }
     // The row's note as a field: quoted as CSV quotes a field where it holds the separator or a
@@ -57,12 +57,16 @@ private:
     };
     Text text(std::string text) const;
     void add(std::size_t probe, const Text& note);
+    void addBand(std::size_t probe, BandPosition position);
     void writeNote(std::string& out) const;
 
     char separator_ = ',';
     std::vector<Text> probePrefix_; // "Otpor 1: " before a probe's notes (several probes)
     std::array<Text, static_cast<std::size_t>(LastRowProblem) + 1> problemNotes_;
     Text belowBandNote_, aboveBandNote_;
+    // Each probe's notes of the band with its name before them, made once: by probe, below and
+    // above.
+    std::vector<std::array<Text, 2>> probeBandNotes_;
     Text joint_{"; ", false}; // between the notes of one row
     std::string note_;        // of the row being written
     bool noteQuoted_ = false; // ... which holds the separator or a quotation mark
