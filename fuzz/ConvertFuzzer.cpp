@@ -1,7 +1,8 @@
 // Fuzzes the converter of logged readings with arbitrary bytes in any encoding: no crash and no
 // undefined behaviour (address and undefined-behaviour sanitizers), and every row comes out.
 // Checks:
-// - the output does not depend on the pieces the input arrives in;
+// - the output does not depend on the pieces the input arrives in, nor on whether rows of the
+//   usual shape take their own path (ConvertOptions::plainRows);
 // - a refused input writes nothing;
 // - otherwise, read in the input's encoding, the output is the input's records in order, each
 //   unchanged and followed by its line break (where the log was converted before, without the
@@ -310,6 +311,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         whole.stats.rows != pieces.stats.rows || whole.stats.failed != pieces.stats.failed ||
         whole.stats.firstFailedLines != pieces.stats.firstFailedLines) {
         fail("the output depends on the pieces the input arrives in", 0);
+    }
+    ConvertOptions generalOptions = options;
+    generalOptions.plainRows = false;
+    const auto general = fmc::test::ConvertInPieces(input, generalOptions, piece);
+    if (general.accepted != pieces.accepted || general.output != pieces.output ||
+        general.stats.rows != pieces.stats.rows || general.stats.failed != pieces.stats.failed ||
+        general.stats.firstFailedLines != pieces.stats.firstFailedLines ||
+        general.stats.unclosedQuoteLine != pieces.stats.unclosedQuoteLine) {
+        fail("the usual rows' path and the general one convert differently", 0);
     }
     if (!whole.accepted) {
         if (!whole.output.empty()) {

@@ -47,20 +47,20 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
     for (std::size_t p = 0; p < probes_.size(); ++p) {
         const Probe& probe = probes_[p];
         const auto resistance =
-            UsualResistance(texts[probe.slots.resistance], commaIsDecimal_, probe.unitExponent);
+            UsualResistance(texts[probe.cellSlots.resistance], commaIsDecimal_, probe.unitExponent);
         if (!resistance) {
             return false;
         }
-        shown_[shownCount_++] = {probe.slots.resistance, resistance->mark};
+        shown_[shownCount_++] = {probe.cellSlots.resistance, resistance->mark};
 
         std::int32_t temperature = 0;
-        if (const std::string_view cell = text(probe.slots.temperature); !cell.empty()) {
-            if (temperatureSlot != probe.slots.temperature) {
+        if (const std::string_view cell = text(probe.cellSlots.temperature); !cell.empty()) {
+            if (temperatureSlot != probe.cellSlots.temperature) {
                 const auto read = UsualTemperature(cell, commaIsDecimal_);
                 if (!read) {
                     return false;
                 }
-                temperatureSlot = probe.slots.temperature;
+                temperatureSlot = probe.cellSlots.temperature;
                 temperatureRead = read->value;
                 shown_[shownCount_++] = {*temperatureSlot, read->mark};
             }
@@ -75,12 +75,12 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
         std::int16_t coefficient = CoefficientRangeOf(type).initial;
         // The row's coefficient is for the row's type; a wafer in a row of wood keeps EMC's own.
         if (!probe.wafer || rowType == 0) {
-            if (const std::string_view cell = text(probe.slots.coefficient); !cell.empty()) {
+            if (const std::string_view cell = text(probe.cellSlots.coefficient); !cell.empty()) {
                 const auto read = UsualCoefficient(cell, commaIsDecimal_, type);
                 if (!read) {
                     return false;
                 }
-                shown_[shownCount_++] = {*probe.slots.coefficient, read->mark};
+                shown_[shownCount_++] = {*probe.cellSlots.coefficient, read->mark};
                 coefficient = read->value;
             } else if (defaults_.coefficient) {
                 const CoefficientRange& range = CoefficientRangeOf(type);

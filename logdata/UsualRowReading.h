@@ -21,9 +21,9 @@ class UsualRowReading {
 public:
     // Where a probe's cells are captured, and how its resistance is read.
     struct Probe {
-        ProbeReading::Slots slots;
-        int unitExponent = 0; // of a bare number, from the header
-        bool wafer = false;   // the kiln's EMC wafer: read with the type EMC
+        ProbeReading::Slots cellSlots; // not "slots", which Qt takes for a keyword
+        int unitExponent = 0;          // of a bare number, from the header
+        bool wafer = false;            // the kiln's EMC wafer: read with the type EMC
     };
     // The values for rows whose cells hold none, as the user gave them.
     struct Defaults {
