@@ -1,5 +1,7 @@
 #include "Moisture.h"
 
+#include <array>
+#include <cstddef>
 #include <limits>
 
 namespace fmc {
@@ -56,6 +58,156 @@ Wide divideRoundHalfEven(Wide numerator, Wide denominator) {
     return roundedQuotient(numerator, denominator);
 }
 
+// The same for a denominator known when compiling, so that the compiler divides by multiplying
+// with its reciprocal instead of dividing; the numerator must lie in the 64-bit range. Its steps
+// are comparisons added as 0 or 1 rather than branches: which way a rounding goes is as good as
+// random, so a branch would be mispredicted half of the time.
+template <std::int64_t Denominator>
+constexpr std::int64_t roundedQuotientBy(std::int64_t numerator) {
+    static_assert(Denominator > 0);
+    std::int64_t quotient = numerator / Denominator;
+    std::int64_t remainder = numerator % Denominator;
+    // Make the quotient the floor, so 0 <= remainder < Denominator.
+    const bool below = remainder < 0;
+    quotient -= below ? 1 : 0;
+    remainder += below ? Denominator : 0;
+    // Up when more than half remains, or exactly half and the floor is odd: with the floor's
+    // lowest bit added, twice the remainder exceeds the denominator in just these cases (when
+    // less than half remains, twice the remainder is at most Denominator - 1).
+    quotient += 2 * remainder + (quotient & 1) > Denominator ? 1 : 0;
+    return quotient;
+}
+
+// The model in 64-bit integers. Its inputs: resistances from 0 up, temperatures within
+// +-FastTemperatureLimit degrees, any coefficient, types 0 to 4. There every value fits with room:
+// - the curve's numerator: a rise of at most 4800 times a distance from a decade point below
+//   2^32, plus a moisture of at most 10900 times a segment width below 2^30; so below 2^46;
+// - m, the moisture from the curve, lies between -1364 and 11433 (it falls with the resistance,
+//   from its value at 0 to its value at the largest resistance), so |m| < 2^14;
+// - EMC: |10000 - temperature * coefficient| < 10000 + 10000 * 32768 < 2^29, times m below 2^43;
+// - the wood groups: K lies between 743 and 2432, so |4 * temperature - K + coefficient| < 2^17,
+//   times the temperature below 2^31, plus 100000 below 2^32, times m below 2^46;
+// - both results, the last values divided by 10000 or 100000, lie within +-2^30, so nothing
+//   saturates.
+constexpr std::int32_t FastTemperatureLimit = 10000;
+
+// The calibration curve between OtporPoints[Segment] and OtporPoints[Segment + 1] (and beyond
+// them, for the end segments) at a resistance: the line through both points, rounded once, as
+// Interpolate gives it. The segment's width is a constant, so is its division.
+template <std::size_t Segment>
+constexpr std::int64_t curveOnSegment(const std::array<std::int32_t, 9>& curve,
+                                      std::int64_t resistance) {
+    constexpr std::int64_t Width = std::int64_t{OtporPoints[Segment + 1]} - OtporPoints[Segment];
+    const std::int64_t low = curve[Segment + 1]; // the moisture at the segment's larger resistance
+    const std::int64_t rise = curve[Segment] - low;
+    return roundedQuotientBy<Width>(low * Width + rise * (OtporPoints[Segment + 1] - resistance));
+}
+
+// The uncorrected moisture m of a curve at a resistance from 0 up.
+std::int64_t curveAt(const std::array<std::int32_t, 9>& curve, std::int32_t resistance) {
+    // The segment: the largest i in 1..7 with OtporPoints[i] <= resistance, else 0. Counted
+    // rather than searched, so that there is no branch per decade.
+    int segment = 0;
+    for (std::size_t i = 1; i < 8; ++i) {
+        segment += resistance >= OtporPoints[i] ? 1 : 0;
+    }
+    switch (segment) {
+    case 0:
+        return curveOnSegment<0>(curve, resistance);
+    case 1:
+        return curveOnSegment<1>(curve, resistance);
+    case 2:
+        return curveOnSegment<2>(curve, resistance);
+    case 3:
+        return curveOnSegment<3>(curve, resistance);
+    case 4:
+        return curveOnSegment<4>(curve, resistance);
+    case 5:
+        return curveOnSegment<5>(curve, resistance);
+    case 6:
+        return curveOnSegment<6>(curve, resistance);
+    default:
+        return curveOnSegment<7>(curve, resistance);
+    }
+}
+
+// The correction value K between TKorMC[Segment - 1] and TKorMC[Segment] (and beyond them, for
+// the end segments) at a moisture m, as Interpolate gives it. Everything but m is a constant.
+template <std::size_t Segment> constexpr std::int64_t correctionOnSegment(std::int64_t m) {
+    constexpr std::int64_t Width = std::int64_t{TKorMC[Segment]} - TKorMC[Segment - 1];
+    constexpr std::int64_t Rise = std::int64_t{TKorK[Segment]} - TKorK[Segment - 1];
+    constexpr std::int64_t Start = std::int64_t{TKorK[Segment - 1]} * Width;
+    return roundedQuotientBy<Width>(Rise * (m - TKorMC[Segment - 1]) + Start);
+}
+
+// The correction value K of the wood groups at a moisture m within +-2^14.
+std::int64_t correctionAt(std::int64_t m) {
+    // The segment: the smallest j in 1..5 with m <= TKorMC[j], else 6.
+    int segment = 1;
+    for (std::size_t j = 1; j < 6; ++j) {
+        segment += m > TKorMC[j] ? 1 : 0;
+    }
+    switch (segment) {
+    case 1:
+        return correctionOnSegment<1>(m);
+    case 2:
+        return correctionOnSegment<2>(m);
+    case 3:
+        return correctionOnSegment<3>(m);
+    case 4:
+        return correctionOnSegment<4>(m);
+    case 5:
+        return correctionOnSegment<5>(m);
+    default:
+        return correctionOnSegment<6>(m);
+    }
+}
+
+// The bounds of m and K the 64-bit way relies on, from the tables: every curve falls from
+// resistance 0 (segment 0) to the largest resistance (segment 7), and K falls as m rises.
+constexpr bool moistureAndCorrectionWithinBounds() {
+    constexpr std::int64_t MoistureBound = std::int64_t{1} << 14;
+    constexpr std::int64_t CorrectionBound = std::int64_t{1} << 12;
+    for (const auto& curve : MCCurves) {
+        for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+            if (curve[i] <= curve[i + 1]) {
+                return false;
+            }
+        }
+        const std::int64_t highest = curveOnSegment<0>(curve, 0);
+        const std::int64_t lowest =
+            curveOnSegment<7>(curve, std::numeric_limits<std::int32_t>::max());
+        if (highest >= MoistureBound || lowest <= -MoistureBound ||
+            correctionOnSegment<6>(highest) < 0 ||
+            correctionOnSegment<1>(lowest) >= CorrectionBound) {
+            return false;
+        }
+    }
+    for (std::size_t j = 0; j + 1 < TKorK.size(); ++j) {
+        if (TKorK[j] <= TKorK[j + 1]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(moistureAndCorrectionWithinBounds());
+
+// CalcMC for the inputs described at FastTemperatureLimit: the same steps as CalcMCExact in
+// 64-bit integers, each division by a constant.
+std::int32_t calcMCIn64Bits(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
+                            std::int16_t coefficient) {
+    const std::int64_t m = curveAt(MCCurves[type], resistance);
+    const std::int64_t t = temperature;
+    const std::int64_t c = coefficient;
+    if (type == 0) {
+        // m * (1 - temperature * coefficient / 10000)
+        return static_cast<std::int32_t>(roundedQuotientBy<10000>(m * (10000 - t * c)));
+    }
+    const std::int64_t k = correctionAt(m);
+    // m * (1 + temperature * (4 * temperature - K + coefficient) / 100000)
+    return static_cast<std::int32_t>(roundedQuotientBy<100000>(((4 * t - k + c) * t + 100000) * m));
+}
+
 } // namespace
 
 std::int32_t Interpolate(std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1,
@@ -72,6 +224,15 @@ std::int32_t Interpolate(std::int32_t x0, std::int32_t x1, std::int32_t y0, std:
 
 std::int32_t CalcMC(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
                     std::int16_t coefficient) {
+    if (type < CalibrationTypes && resistance >= 0 && temperature >= -FastTemperatureLimit &&
+        temperature <= FastTemperatureLimit) {
+        return calcMCIn64Bits(temperature, resistance, type, coefficient);
+    }
+    return CalcMCExact(temperature, resistance, type, coefficient);
+}
+
+std::int32_t CalcMCExact(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
+                         std::int16_t coefficient) {
     if (type >= CalibrationTypes) {
         return 0;
     }
