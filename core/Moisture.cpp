@@ -59,29 +59,31 @@ Wide divideRoundHalfEven(Wide numerator, Wide denominator) {
 }
 
 // The same for a denominator known when compiling, so that the compiler divides by multiplying
-// with its reciprocal instead of dividing; the numerator must lie in the 64-bit range. Its steps
-// are comparisons added as 0 or 1 rather than branches: which way a rounding goes is as good as
+// with its reciprocal instead of dividing, and for a numerator within +-2^60. Its steps are
+// comparisons added as 0 or 1 rather than branches: which way a rounding goes is as good as
 // random, so a branch would be mispredicted half of the time.
 template <std::int64_t Denominator>
 constexpr std::int64_t roundedQuotientBy(std::int64_t numerator) {
     static_assert(Denominator > 0);
-    std::int64_t quotient = numerator / Denominator;
-    std::int64_t remainder = numerator % Denominator;
-    // Make the quotient the floor, so 0 <= remainder < Denominator.
-    const bool below = remainder < 0;
-    quotient -= below ? 1 : 0;
-    remainder += below ? Denominator : 0;
+    // An even multiple of the denominator, at least 2^60: added, it makes the numerator positive
+    // (so the quotient is the floor) and adds an even number to the quotient, which keeps its
+    // rounding; that number is taken off at the end.
+    constexpr std::uint64_t OffsetQuotient = ((std::uint64_t{1} << 60) / Denominator + 2) / 2 * 2;
+    const std::uint64_t n = static_cast<std::uint64_t>(numerator) + OffsetQuotient * Denominator;
+    std::uint64_t quotient = n / Denominator;
+    const std::uint64_t remainder = n - quotient * Denominator;
     // Up when more than half remains, or exactly half and the floor is odd: with the floor's
     // lowest bit added, twice the remainder exceeds the denominator in just these cases (when
     // less than half remains, twice the remainder is at most Denominator - 1).
     quotient += 2 * remainder + (quotient & 1) > Denominator ? 1 : 0;
-    return quotient;
+    return static_cast<std::int64_t>(quotient - OffsetQuotient);
 }
 
 // The model in 64-bit integers. Its inputs: resistances from 0 up, temperatures within
 // +-FastTemperatureLimit degrees, any coefficient, types 0 to 4. There every value fits with room:
-// - the curve's numerator: a rise of at most 4800 times a distance from a decade point below
-//   2^32, plus a moisture of at most 10900 times a segment width below 2^30; so below 2^46;
+// - the curve's numerator: a moisture of at most 10900 times the widest segment's width (below
+//   2^30), plus a rise of at most 4800 times a scaled distance from the segment's end (below
+//   2^31); so below 2^46;
 // - m, the moisture from the curve, lies between -1364 and 11433 (it falls with the resistance,
 //   from its value at 0 to its value at the largest resistance), so |m| < 2^14;
 // - EMC: |10000 - temperature * coefficient| < 10000 + 10000 * 32768 < 2^29, times m below 2^43;
@@ -91,76 +93,92 @@ constexpr std::int64_t roundedQuotientBy(std::int64_t numerator) {
 //   saturates.
 constexpr std::int32_t FastTemperatureLimit = 10000;
 
-// The calibration curve between OtporPoints[Segment] and OtporPoints[Segment + 1] (and beyond
-// them, for the end segments) at a resistance: the line through both points, rounded once, as
-// Interpolate gives it. The segment's width is a constant, so is its division.
-template <std::size_t Segment>
-constexpr std::int64_t curveOnSegment(const std::array<std::int32_t, 9>& curve,
-                                      std::int64_t resistance) {
-    constexpr std::int64_t Width = std::int64_t{OtporPoints[Segment + 1]} - OtporPoints[Segment];
-    const std::int64_t low = curve[Segment + 1]; // the moisture at the segment's larger resistance
-    const std::int64_t rise = curve[Segment] - low;
-    return roundedQuotientBy<Width>(low * Width + rise * (OtporPoints[Segment + 1] - resistance));
-}
+// Every segment of the calibration curves divides by the same constant: the widest segment's
+// width. The others' widths divide it (they are 9 times powers of ten), so a segment's line over
+// its own width, numerator and width multiplied by the quotient, keeps its value and thus its
+// rounding. So no branch depends on the segment, only which table row is read.
+constexpr std::int64_t CurveWidth = std::int64_t{OtporPoints[8]} - OtporPoints[7];
 
-// The uncorrected moisture m of a curve at a resistance from 0 up.
-std::int64_t curveAt(const std::array<std::int32_t, 9>& curve, std::int32_t resistance) {
+struct CurveSegment {
+    std::int64_t end;   // OtporPoints[i + 1]: segment i runs from OtporPoints[i] to it
+    std::int64_t scale; // CurveWidth / (OtporPoints[i + 1] - OtporPoints[i])
+};
+
+constexpr std::array<CurveSegment, 8> CurveSegments = [] {
+    std::array<CurveSegment, 8> segments{};
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        segments[i] = {OtporPoints[i + 1], CurveWidth / (OtporPoints[i + 1] - OtporPoints[i])};
+    }
+    return segments;
+}();
+
+constexpr bool everyCurveSegmentScalesExactly() {
+    for (std::size_t i = 0; i < CurveSegments.size(); ++i) {
+        if (CurveSegments[i].scale * (OtporPoints[i + 1] - OtporPoints[i]) != CurveWidth) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyCurveSegmentScalesExactly());
+
+// The uncorrected moisture m of a curve at a resistance from 0 up: on its segment, the line
+// through both ends, rounded once, as Interpolate gives it.
+constexpr std::int64_t curveAt(const std::array<std::int32_t, 9>& curve, std::int64_t resistance) {
     // The segment: the largest i in 1..7 with OtporPoints[i] <= resistance, else 0. Counted
-    // rather than searched, so that there is no branch per decade.
-    int segment = 0;
-    for (std::size_t i = 1; i < 8; ++i) {
-        segment += resistance >= OtporPoints[i] ? 1 : 0;
+    // rather than searched, so that no branch depends on the resistance.
+    std::size_t i = 0;
+    for (std::size_t point = 1; point < 8; ++point) {
+        i += resistance >= OtporPoints[point] ? 1 : 0;
     }
-    switch (segment) {
-    case 0:
-        return curveOnSegment<0>(curve, resistance);
-    case 1:
-        return curveOnSegment<1>(curve, resistance);
-    case 2:
-        return curveOnSegment<2>(curve, resistance);
-    case 3:
-        return curveOnSegment<3>(curve, resistance);
-    case 4:
-        return curveOnSegment<4>(curve, resistance);
-    case 5:
-        return curveOnSegment<5>(curve, resistance);
-    case 6:
-        return curveOnSegment<6>(curve, resistance);
-    default:
-        return curveOnSegment<7>(curve, resistance);
-    }
+    const CurveSegment& segment = CurveSegments[i];
+    const std::int64_t low = curve[i + 1]; // the moisture at the segment's end
+    const std::int64_t rise = curve[i] - low;
+    return roundedQuotientBy<CurveWidth>(low * CurveWidth +
+                                         rise * segment.scale * (segment.end - resistance));
 }
 
-// The correction value K between TKorMC[Segment - 1] and TKorMC[Segment] (and beyond them, for
-// the end segments) at a moisture m, as Interpolate gives it. Everything but m is a constant.
-template <std::size_t Segment> constexpr std::int64_t correctionOnSegment(std::int64_t m) {
-    constexpr std::int64_t Width = std::int64_t{TKorMC[Segment]} - TKorMC[Segment - 1];
-    constexpr std::int64_t Rise = std::int64_t{TKorK[Segment]} - TKorK[Segment - 1];
-    constexpr std::int64_t Start = std::int64_t{TKorK[Segment - 1]} * Width;
-    return roundedQuotientBy<Width>(Rise * (m - TKorMC[Segment - 1]) + Start);
-}
+// The same for the correction value K: every segment over one width, 2000, which each segment's
+// width divides.
+constexpr std::int64_t CorrectionWidth = 2000;
 
-// The correction value K of the wood groups at a moisture m within +-2^14.
-std::int64_t correctionAt(std::int64_t m) {
+struct CorrectionSegment {
+    std::int64_t start;           // TKorMC[j - 1]: segment j runs from it to TKorMC[j]
+    std::int64_t scaledRise;      // (TKorK[j] - TKorK[j - 1]) * CorrectionWidth / its width
+    std::int64_t startTimesWidth; // TKorK[j - 1] * CorrectionWidth
+};
+
+constexpr std::array<CorrectionSegment, 6> CorrectionSegments = [] {
+    std::array<CorrectionSegment, 6> segments{};
+    for (std::size_t j = 1; j <= segments.size(); ++j) {
+        const std::int64_t scale = CorrectionWidth / (TKorMC[j] - TKorMC[j - 1]);
+        segments[j - 1] = {TKorMC[j - 1], (TKorK[j] - TKorK[j - 1]) * scale,
+                           TKorK[j - 1] * CorrectionWidth};
+    }
+    return segments;
+}();
+
+constexpr bool everyCorrectionSegmentScalesExactly() {
+    for (std::size_t j = 1; j < TKorMC.size(); ++j) {
+        if (CorrectionWidth % (TKorMC[j] - TKorMC[j - 1]) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyCorrectionSegmentScalesExactly());
+
+// The correction value K of the wood groups at a moisture m within +-2^14, as Interpolate gives
+// it.
+constexpr std::int64_t correctionAt(std::int64_t m) {
     // The segment: the smallest j in 1..5 with m <= TKorMC[j], else 6.
-    int segment = 1;
-    for (std::size_t j = 1; j < 6; ++j) {
-        segment += m > TKorMC[j] ? 1 : 0;
+    std::size_t j = 1;
+    for (std::size_t point = 1; point < 6; ++point) {
+        j += m > TKorMC[point] ? 1 : 0;
     }
-    switch (segment) {
-    case 1:
-        return correctionOnSegment<1>(m);
-    case 2:
-        return correctionOnSegment<2>(m);
-    case 3:
-        return correctionOnSegment<3>(m);
-    case 4:
-        return correctionOnSegment<4>(m);
-    case 5:
-        return correctionOnSegment<5>(m);
-    default:
-        return correctionOnSegment<6>(m);
-    }
+    const CorrectionSegment& segment = CorrectionSegments[j - 1];
+    return roundedQuotientBy<CorrectionWidth>(segment.scaledRise * (m - segment.start) +
+                                              segment.startTimesWidth);
 }
 
 // The bounds of m and K the 64-bit way relies on, from the tables: every curve falls from
@@ -174,12 +192,10 @@ constexpr bool moistureAndCorrectionWithinBounds() {
                 return false;
             }
         }
-        const std::int64_t highest = curveOnSegment<0>(curve, 0);
-        const std::int64_t lowest =
-            curveOnSegment<7>(curve, std::numeric_limits<std::int32_t>::max());
-        if (highest >= MoistureBound || lowest <= -MoistureBound ||
-            correctionOnSegment<6>(highest) < 0 ||
-            correctionOnSegment<1>(lowest) >= CorrectionBound) {
+        const std::int64_t highest = curveAt(curve, 0);
+        const std::int64_t lowest = curveAt(curve, std::numeric_limits<std::int32_t>::max());
+        if (highest >= MoistureBound || lowest <= -MoistureBound || correctionAt(highest) < 0 ||
+            correctionAt(lowest) >= CorrectionBound) {
             return false;
         }
     }
