@@ -59,7 +59,16 @@ std::int32_t Interpolate(std::int32_t x0, std::int32_t x1, std::int32_t y0, std:
 // temperature coefficient in hundredths. Exact for temperatures within +-10000 degrees and
 // resistances from 0 up; beyond that, intermediate and final values saturate to the signed 32-bit
 // range. A type outside 0 to 4 gives 0.
+// The result is CalcMCExact's for every input. Within the exact range above, where every value
+// fits in 64-bit integers, it is computed in them, each division one by a constant; elsewhere by
+// CalcMCExact.
 std::int32_t CalcMC(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
                     std::int16_t coefficient);
+
+// The moisture model computed in 128-bit integers for every input, the reference CalcMC gives
+// bit for bit: three roundings, halves to even (the curve's interpolation, the correction value K
+// of the wood groups, the final scaling), each value saturated as CalcMC describes.
+std::int32_t CalcMCExact(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
+                         std::int16_t coefficient);
 
 } // namespace fmc

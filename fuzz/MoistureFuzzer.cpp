@@ -2,6 +2,9 @@
 // 16-bit coefficient, any 8-bit type. Built with the address and undefined-behaviour sanitizers
 // (float-cast overflow included), so any overflow or invalid conversion stops the run.
 //
+// For every input the result must equal CalcMCExact's: the model in 128-bit integers, which
+// CalcMC computes its own way within the range of exact results.
+//
 // Where the double-precision evaluation is exact (temperatures within +-10000 degrees, resistances
 // from 0 up, types 0 to 4) the result must equal it. Everywhere else nothing independent gives the
 // exact value, so the run checks what the model must do for any input, m being the uncorrected
@@ -134,6 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::int32_t result = fmc::CalcMC(in.temperature, in.resistance, in.type, in.coefficient);
+    const std::int32_t exact =
+        fmc::CalcMCExact(in.temperature, in.resistance, in.type, in.coefficient);
+    if (result != exact) {
+        fail("differs from CalcMCExact", in, result, exact);
+    }
     if (in.type >= fmc::CalibrationTypes) {
         if (result != 0) {
             fail("a type above 4", in, result, 0);
