@@ -128,6 +128,27 @@ void AppendHundredthsText(std::string& text, std::int32_t value, int decimals, c
     text.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 }
 
+char* WriteDigits(char* out, std::uint64_t value) {
+    if (value < 100) { // a moisture's whole part: one or two digits
+        if (value >= 10) {
+            *out++ = static_cast<char>('0' + value / 10);
+        }
+        *out++ = static_cast<char>('0' + value % 10);
+        return out;
+    }
+    std::size_t digits = 1;
+    for (std::uint64_t rest = value / 10; rest != 0; rest /= 10) {
+        ++digits;
+    }
+    char* const end = out + digits;
+    char* digit = end;
+    do {
+        *--digit = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
 char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char separator) {
     const std::uint64_t magnitude = magnitudeOf(value);
     std::uint64_t whole = 0;
@@ -143,28 +164,12 @@ char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char sepa
         whole = magnitude / 100;
         fraction = magnitude % 100;
     }
-    // Written forward: the sign, the whole digits (from their end), the separator, the decimals.
+    // Written forward: the sign, the whole digits, the separator, the decimals.
     char* at = out;
     if (minus) {
         *at++ = '-';
     }
-    if (whole < 100) { // a moisture: one or two whole digits
-        if (whole >= 10) {
-            *at++ = static_cast<char>('0' + whole / 10);
-        }
-        *at++ = static_cast<char>('0' + whole % 10);
-    } else {
-        std::size_t digits = 1;
-        for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) {
-            ++digits;
-        }
-        at += digits;
-        char* digit = at;
-        do {
-            *--digit = static_cast<char>('0' + whole % 10);
-            whole /= 10;
-        } while (whole != 0);
-    }
+    at = WriteDigits(at, whole);
     *at++ = separator;
     if (decimals == 1) {
         *at++ = static_cast<char>('0' + fraction);

@@ -38,6 +38,8 @@ std::string HundredthsText(std::int32_t value, int decimals, char decimalSeparat
 // The same text appended to `text`: for the converter, which writes it for every row.
 void AppendHundredthsText(std::string& text, std::int32_t value, int decimals,
                           char decimalSeparator);
+// The decimal digits of `value` written at `out` (at most 20 bytes); gives the end of the text.
+char* WriteDigits(char* out, std::uint64_t value);
 // The same text written at `out`, which must have room for HundredthsTextRoom bytes; gives the
 // end of the text written.
 inline constexpr std::size_t HundredthsTextRoom = 24;

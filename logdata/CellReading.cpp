@@ -73,19 +73,8 @@ std::optional<int> ResistanceUnitExponent(std::string_view unit) {
     if (unit.empty()) {
         return std::nullopt;
     }
-    int exponent = 0;
-    switch (unit.front()) {
-    case 'k':
-    case 'K':
-        exponent = 0;
-        break;
-    case 'M':
-        exponent = 3;
-        break;
-    case 'G':
-        exponent = 6;
-        break;
-    default:
+    const auto exponent = UnitLetterExponent(unit.front());
+    if (!exponent) {
         if (isOhm(unit)) {
             return -3;
         }

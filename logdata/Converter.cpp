@@ -552,21 +552,11 @@ char* Converter::writeTenths(char* at, std::int64_t numerator, std::int64_t deno
         denominator == 1 ? numerator : roundedQuotient(numerator, denominator);
     const std::uint64_t magnitude =
         tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
-    // Written forward: the sign, the whole digits (from their end), the mark, the tenth.
+    // Written forward: the sign, the whole digits, the mark, the tenth.
     if (tenths < 0) {
         *at++ = '-';
     }
-    std::uint64_t whole = magnitude / 10;
-    std::size_t digits = 1;
-    for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) {
-        ++digits;
-    }
-    at += digits;
-    char* digit = at;
-    do {
-        *--digit = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
+    at = WriteDigits(at, magnitude / 10);
     *at++ = moistureDecimalMark_;
     *at++ = static_cast<char>('0' + magnitude % 10);
     return at;

@@ -24,6 +24,22 @@ template <class T> struct UsualValue {
     DecimalMark mark; // the decimal mark the cell shows
 };
 
+// The power of ten from a resistance unit's first letter to kilo-ohms: "k" or "K" 0, "M" 3,
+// "G" 6; nothing for any other letter.
+inline std::optional<int> UnitLetterExponent(char letter) {
+    switch (letter) {
+    case 'k':
+    case 'K':
+        return 0;
+    case 'M':
+        return 3;
+    case 'G':
+        return 6;
+    default:
+        return std::nullopt;
+    }
+}
+
 // The readers' common steps.
 namespace usual {
 
@@ -163,20 +179,11 @@ UsualResistance(std::string_view cell, bool commaIsDecimal, int bareUnitExponent
         if (unit.size() != 1) {
             return std::nullopt;
         }
-        switch (unit.front()) {
-        case 'k':
-        case 'K':
-            exponent = 0;
-            break;
-        case 'M':
-            exponent = 3;
-            break;
-        case 'G':
-            exponent = 6;
-            break;
-        default:
+        const auto letter = UnitLetterExponent(unit.front());
+        if (!letter) {
             return std::nullopt;
         }
+        exponent = *letter;
     }
     const auto kiloOhms = usual::usualTimesPowerOfTen(*usual, exponent);
     if (!kiloOhms || *kiloOhms > std::numeric_limits<std::int32_t>::max()) {
