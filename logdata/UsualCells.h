@@ -7,6 +7,7 @@
 // general reader reads: a value with a problem, a blank, a sign where none is read, an exponent, a
 // unit in words. Defined here, so that the converter's readers of whole rows inline them.
 
+#include "CellReading.h"
 #include "DecimalNumber.h"
 #include "Moisture.h"
 
@@ -162,6 +163,20 @@ inline std::optional<std::int64_t> usualTimesPowerOfTen(const UsualNumber& numbe
     return number.negative ? -value : value;
 }
 
+// A cell of a usual number alone, times 10^shift and rounded with halves to even.
+inline std::optional<UsualValue<std::int64_t>>
+numberAlone(std::string_view cell, bool commaIsDecimal, bool sign, int shift) {
+    const auto usual = usualNumber(cell, commaIsDecimal, sign);
+    if (!usual || usual->length != cell.size()) {
+        return std::nullopt;
+    }
+    const auto value = usualTimesPowerOfTen(*usual, shift);
+    if (!value) {
+        return std::nullopt;
+    }
+    return UsualValue<std::int64_t>{*value, usual->mark};
+}
+
 } // namespace usual
 
 // A resistance in whole kilo-ohms: the number alone (in 10^bareUnitExponent kilo-ohms), or
@@ -195,29 +210,17 @@ UsualResistance(std::string_view cell, bool commaIsDecimal, int bareUnitExponent
 // A temperature in whole degrees, the number alone; a minus sign is read.
 inline std::optional<UsualValue<std::int32_t>> UsualTemperature(std::string_view cell,
                                                                 bool commaIsDecimal) {
-    const auto usual = usual::usualNumber(cell, commaIsDecimal, true);
-    if (!usual || usual->length != cell.size()) {
-        return std::nullopt;
-    }
-    const auto degrees = usual::usualTimesPowerOfTen(*usual, 0);
+    const auto degrees = usual::numberAlone(cell, commaIsDecimal, true, 0);
     if (!degrees) {
         return std::nullopt;
     }
-    return UsualValue<std::int32_t>{static_cast<std::int32_t>(*degrees), usual->mark};
+    return UsualValue<std::int32_t>{static_cast<std::int32_t>(degrees->value), degrees->mark};
 }
 
 // A value of the kiln air in hundredths, the number alone.
 inline std::optional<UsualValue<std::int64_t>> UsualAirValue(std::string_view cell,
                                                              bool commaIsDecimal) {
-    const auto usual = usual::usualNumber(cell, commaIsDecimal, false);
-    if (!usual || usual->length != cell.size()) {
-        return std::nullopt;
-    }
-    const auto hundredths = usual::usualTimesPowerOfTen(*usual, 2);
-    if (!hundredths) {
-        return std::nullopt;
-    }
-    return UsualValue<std::int64_t>{*hundredths, usual->mark};
+    return usual::numberAlone(cell, commaIsDecimal, false, 2);
 }
 
 // A temperature coefficient in hundredths with at most two decimals, within the range of `type`;
@@ -229,8 +232,7 @@ UsualCoefficient(std::string_view cell, bool commaIsDecimal, std::uint8_t type) 
         return std::nullopt;
     }
     const auto hundredths = usual::usualTimesPowerOfTen(*usual, 2);
-    const CoefficientRange& range = CoefficientRangeOf(type);
-    if (!hundredths || *hundredths < range.min || *hundredths > range.max) {
+    if (!hundredths || CoefficientProblem(type, *hundredths) != RowProblem::None) {
         return std::nullopt;
     }
     return UsualValue<std::int16_t>{static_cast<std::int16_t>(*hundredths), usual->mark};
