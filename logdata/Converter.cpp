@@ -599,7 +599,6 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
     std::int64_t woodSum = 0;
     std::int64_t woodCount = 0;
     std::optional<std::int32_t> emc; // hundredths of a percent
-    bool marksChanged = false;
     RowProblem rowProblem = RowProblem::None;
     if (record.unclosedQuote) {
         rowProblem = RowProblem::UnclosedQuote;
@@ -620,8 +619,7 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
     } else {
         // Each probe's moisture and the air's EMC: read at once where the cells have the usual
         // shape, else cell by cell.
-        if (!usualReading_ || !usualReading_->Read(cellTexts_, probes_, results_, airResult_,
-                                                   marksSeen_, marksChanged)) {
+        if (!usualReading_ || !usualReading_->Read(cells, probes_, results_, airResult_)) {
             readValues(cells);
         }
         // The sum of the wood's moisture for the mean.
@@ -672,7 +670,7 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
     *at++ = separator_;
     out_.append(added_.data(), static_cast<std::size_t>(at - added_.data()));
     notes_.WriteTo(out_);
-    if ((marksChanged || cells.MarksChanged()) && !convertingAgain_) {
+    if (cells.MarksChanged() && !convertingAgain_) {
         recordMarks();
     }
     if (failed) {

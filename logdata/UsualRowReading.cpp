@@ -1,6 +1,7 @@
 #include "UsualRowReading.h"
 
 #include "AirEmc.h"
+#include "CellReading.h"
 #include "Moisture.h"
 #include "UsualCells.h"
 
@@ -15,16 +16,11 @@ UsualRowReading::UsualRowReading(std::vector<Probe> probes, std::optional<std::s
     : probes_(std::move(probes)), typeSlot_(typeSlot), air_(air), defaults_(defaults),
       commaIsDecimal_(commaIsDecimal) {
     shown_.resize(3 * probes_.size() + 2);
-    moistures_.resize(probes_.size());
 }
 
-bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
-                           std::vector<ProbeReading>& models,
-                           std::vector<ProbeReading::Result>& results, AirReading::Result& air,
-                           RowCells::Marks& marks, bool& marksChanged) {
-    const auto text = [&texts](std::optional<std::size_t> slot) {
-        return slot ? texts[*slot] : std::string_view();
-    };
+bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
+                           std::vector<ProbeReading::Result>& results, AirReading::Result& air) {
+    const auto text = [&cells](std::optional<std::size_t> slot) { return cells.Text(slot); };
     shownCount_ = 0;
 
     // The row's calibration type: its cell, else the one the user gave.
@@ -47,7 +43,7 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
     for (std::size_t p = 0; p < probes_.size(); ++p) {
         const Probe& probe = probes_[p];
         const auto resistance =
-            UsualResistance(texts[probe.cellSlots.resistance], commaIsDecimal_, probe.unitExponent);
+            UsualResistance(text(probe.cellSlots.resistance), commaIsDecimal_, probe.unitExponent);
         if (!resistance) {
             return false;
         }
@@ -83,20 +79,19 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
                 shown_[shownCount_++] = {*probe.cellSlots.coefficient, read->mark};
                 coefficient = read->value;
             } else if (defaults_.coefficient) {
-                const CoefficientRange& range = CoefficientRangeOf(type);
-                if (*defaults_.coefficient < range.min || *defaults_.coefficient > range.max) {
+                if (CoefficientProblem(type, *defaults_.coefficient) != RowProblem::None) {
                     return false;
                 }
                 coefficient = *defaults_.coefficient;
             }
         }
-        moistures_[p] = models[p].Moisture(temperature, resistance->value, type, coefficient);
+        results[p] = {models[p].Moisture(temperature, resistance->value, type, coefficient),
+                      RowProblem::None};
     }
 
-    AirReading::Result airRead;
     if (air_) {
-        const auto airTemperature = UsualAirValue(texts[air_->temperature], commaIsDecimal_);
-        const auto humidity = UsualAirValue(texts[air_->humidity], commaIsDecimal_);
+        const auto airTemperature = UsualAirValue(text(air_->temperature), commaIsDecimal_);
+        const auto humidity = UsualAirValue(text(air_->humidity), commaIsDecimal_);
         if (!airTemperature || !humidity) {
             return false;
         }
@@ -106,26 +101,15 @@ bool UsualRowReading::Read(const std::vector<std::string_view>& texts,
         if (!hundredths) {
             return false;
         }
-        airRead = {hundredths, static_cast<std::int64_t>(std::nearbyint(*emc.percent * 10)),
-                   RowProblem::None};
+        air = {hundredths, static_cast<std::int64_t>(std::nearbyint(*emc.percent * 10)),
+               RowProblem::None};
         shown_[shownCount_++] = {air_->temperature, airTemperature->mark};
         shown_[shownCount_++] = {air_->humidity, humidity->mark};
     }
 
-    // The row is read: its values and marks are taken.
-    for (std::size_t p = 0; p < probes_.size(); ++p) {
-        results[p] = {moistures_[p], RowProblem::None};
-    }
-    if (air_) {
-        air = airRead;
-    }
+    // The row is read: the marks its cells showed are its columns' now.
     for (std::size_t i = 0; i < shownCount_; ++i) {
-        const ShownMark& shown = shown_[i];
-        if (shown.mark != DecimalMark::None) {
-            bool& seen = marks[shown.slot][shown.mark == DecimalMark::Point ? 0 : 1];
-            marksChanged = marksChanged || !seen;
-            seen = true;
-        }
+        cells.NoteMark(shown_[i].slot, shown_[i].mark);
     }
     return true;
 }

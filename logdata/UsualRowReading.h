@@ -40,13 +40,12 @@ public:
     UsualRowReading(std::vector<Probe> probes, std::optional<std::size_t> typeSlot,
                     std::optional<AirSlots> air, Defaults defaults, bool commaIsDecimal);
 
-    // The row's cells by slot. True when the row's values are all read: then `results` holds each
-    // probe's moisture (through `models`, the probes' own), `air` the air's EMC where the log has
-    // the air, and the decimal marks the cells showed are noted in `marks` (`marksChanged` set
-    // where one is new). False leaves all of them as they were.
-    bool Read(const std::vector<std::string_view>& texts, std::vector<ProbeReading>& models,
-              std::vector<ProbeReading::Result>& results, AirReading::Result& air,
-              RowCells::Marks& marks, bool& marksChanged);
+    // True when the row's values are all read from its cells: then `results` holds each probe's
+    // moisture (through `models`, the probes' own), `air` the air's EMC where the log has the air,
+    // and the decimal marks the cells showed are noted in `cells`. False notes no mark and leaves
+    // `results` and `air` to be read cell by cell.
+    bool Read(RowCells& cells, std::vector<ProbeReading>& models,
+              std::vector<ProbeReading::Result>& results, AirReading::Result& air);
 
 private:
     std::vector<Probe> probes_;
@@ -54,14 +53,14 @@ private:
     std::optional<AirSlots> air_;
     Defaults defaults_;
     bool commaIsDecimal_;
-    // The marks of the row being read, noted once it is read whole.
+    // The marks of the row being read, noted once it is read whole: a row declined is read cell
+    // by cell, which notes the marks of the cells it reads.
     struct ShownMark {
         std::size_t slot;
         DecimalMark mark;
     };
     std::vector<ShownMark> shown_; // room for every mark a row can show
     std::size_t shownCount_ = 0;
-    std::vector<std::int32_t> moistures_;
 };
 
 } // namespace fmc::convert
