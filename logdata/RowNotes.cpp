@@ -29,13 +29,19 @@ RowNotes::RowNotes(const HeaderColumns& header, char separator) : separator_(sep
 }
 
 void RowNotes::addBand(std::size_t probe, BandPosition position) {
-    const Text& note = probeBandNotes_[probe][position == BandPosition::Below ? 0 : 1];
+    startNote();
+    append(probeBandNotes_[probe][position == BandPosition::Below ? 0 : 1]);
+}
+
+void RowNotes::startNote() {
     if (!note_.empty()) {
-        note_.append(joint_.text);
-        noteQuoted_ = noteQuoted_ || joint_.quoted;
+        append(joint_);
     }
-    note_.append(note.text);
-    noteQuoted_ = noteQuoted_ || note.quoted;
+}
+
+void RowNotes::append(const Text& text) {
+    note_.append(text.text);
+    noteQuoted_ = noteQuoted_ || text.quoted;
 }
 
 RowNotes::Text RowNotes::text(std::string text) const {
@@ -64,16 +70,11 @@ void RowNotes::writeNote(std::string& out) const {
 }
 
 void RowNotes::add(std::size_t probe, const Text& note) {
-    if (!note_.empty()) {
-        note_.append(joint_.text);
-        noteQuoted_ = noteQuoted_ || joint_.quoted;
-    }
+    startNote();
     if (probe < probePrefix_.size()) {
-        note_.append(probePrefix_[probe].text);
-        noteQuoted_ = noteQuoted_ || probePrefix_[probe].quoted;
+        append(probePrefix_[probe]);
     }
-    note_.append(note.text);
-    noteQuoted_ = noteQuoted_ || note.quoted;
+    append(note);
 }
 
 } // namespace fmc::convert

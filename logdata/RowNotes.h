@@ -58,6 +58,9 @@ private:
     Text text(std::string text) const;
     void add(std::size_t probe, const Text& note);
     void addBand(std::size_t probe, BandPosition position);
+    // The joint before the row's next note, where it has one already.
+    void startNote();
+    void append(const Text& text);
     void writeNote(std::string& out) const;
 
     char separator_ = ',';
