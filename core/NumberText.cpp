@@ -30,13 +30,9 @@ int digitValue(char c, int radix) {
 
 // Decimal digits of a magnitude, without leading zeros ("0" for zero), appended to text.
 void appendDigits(std::string& text, std::uint64_t magnitude) {
-    std::array<char, 20> buffer{};
-    std::size_t start = buffer.size();
-    do {
-        buffer[--start] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    text.append(buffer.data() + start, buffer.size() - start);
+    std::array<char, 20> buffer;
+    const char* const end = WriteDigits(buffer.data(), magnitude);
+    text.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
 }
 
 // The exact magnitude of a signed value, also of the most negative one.
