@@ -22,13 +22,7 @@
 // The end of the input closes the file being written and ends the logger with exit code 0; a
 // command it does not know, with exit code 2.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "WindowsApi.h"
 
 #include <cstdlib>
 #include <cwchar>
