@@ -61,6 +61,12 @@ public:
         }
     }
 
+    // Whether the column's cells have shown `mark` already (or it is none): then noting it
+    // changes nothing.
+    bool Knows(std::size_t slot, DecimalMark mark) const {
+        return mark == DecimalMark::None || marks_[slot][mark == DecimalMark::Point ? 0 : 1];
+    }
+
     // Some column has shown a mark new to it since these cells were taken.
     bool MarksChanged() const { return marksChanged_; }
 

@@ -15,13 +15,25 @@ UsualRowReading::UsualRowReading(std::vector<Probe> probes, std::optional<std::s
                                  bool commaIsDecimal)
     : probes_(std::move(probes)), typeSlot_(typeSlot), air_(air), defaults_(defaults),
       commaIsDecimal_(commaIsDecimal) {
-    shown_.resize(3 * probes_.size() + 2);
+    newMarks_.resize(3 * probes_.size() + 2);
 }
 
 bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
                            std::vector<ProbeReading::Result>& results, AirReading::Result& air) {
+    // Kept in locals: what the loop writes might otherwise be taken to change them.
+    const bool comma = commaIsDecimal_;
+    const Probe* const probes = probes_.data();
+    const std::size_t probeCount = probes_.size();
+    ProbeReading* const probeModels = models.data();
+    ProbeReading::Result* const probeResults = results.data();
+    ShownMark* const newMarks = newMarks_.data();
+    std::size_t newMarkCount = 0;
+    const auto show = [&cells, newMarks, &newMarkCount](std::size_t slot, DecimalMark mark) {
+        if (!cells.Knows(slot, mark)) {
+            newMarks[newMarkCount++] = {slot, mark};
+        }
+    };
     const auto text = [&cells](std::optional<std::size_t> slot) { return cells.Text(slot); };
-    shownCount_ = 0;
 
     // The row's calibration type: its cell, else the one the user gave.
     std::uint8_t rowType = 0;
@@ -40,25 +52,18 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
     // A temperature cell is read once for all the probes that share it.
     std::optional<std::size_t> temperatureSlot;
     std::int32_t temperatureRead = 0;
-    for (std::size_t p = 0; p < probes_.size(); ++p) {
-        const Probe& probe = probes_[p];
-        const auto resistance =
-            UsualResistance(text(probe.cellSlots.resistance), commaIsDecimal_, probe.unitExponent);
-        if (!resistance) {
-            return false;
-        }
-        shown_[shownCount_++] = {probe.cellSlots.resistance, resistance->mark};
-
+    for (std::size_t p = 0; p < probeCount; ++p) {
+        const Probe& probe = probes[p];
         std::int32_t temperature = 0;
         if (const std::string_view cell = text(probe.cellSlots.temperature); !cell.empty()) {
             if (temperatureSlot != probe.cellSlots.temperature) {
-                const auto read = UsualTemperature(cell, commaIsDecimal_);
+                const auto read = UsualTemperature(cell, comma);
                 if (!read) {
                     return false;
                 }
                 temperatureSlot = probe.cellSlots.temperature;
                 temperatureRead = read->value;
-                shown_[shownCount_++] = {*temperatureSlot, read->mark};
+                show(*temperatureSlot, read->mark);
             }
             temperature = temperatureRead;
         } else if (defaults_.temperature) {
@@ -72,11 +77,11 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         // The row's coefficient is for the row's type; a wafer in a row of wood keeps EMC's own.
         if (!probe.wafer || rowType == 0) {
             if (const std::string_view cell = text(probe.cellSlots.coefficient); !cell.empty()) {
-                const auto read = UsualCoefficient(cell, commaIsDecimal_, type);
+                const auto read = UsualCoefficient(cell, comma, type);
                 if (!read) {
                     return false;
                 }
-                shown_[shownCount_++] = {*probe.cellSlots.coefficient, read->mark};
+                show(*probe.cellSlots.coefficient, read->mark);
                 coefficient = read->value;
             } else if (defaults_.coefficient) {
                 if (CoefficientProblem(type, *defaults_.coefficient) != RowProblem::None) {
@@ -85,13 +90,21 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
                 coefficient = *defaults_.coefficient;
             }
         }
-        results[p] = {models[p].Moisture(temperature, resistance->value, type, coefficient),
-                      RowProblem::None};
+
+        const auto resistance =
+            UsualResistance(text(probe.cellSlots.resistance), comma, probe.unitExponent);
+        if (!resistance) {
+            return false;
+        }
+        show(probe.cellSlots.resistance, resistance->mark);
+        probeResults[p] = {
+            probeModels[p].Moisture(temperature, resistance->value, type, coefficient),
+            RowProblem::None};
     }
 
     if (air_) {
-        const auto airTemperature = UsualAirValue(text(air_->temperature), commaIsDecimal_);
-        const auto humidity = UsualAirValue(text(air_->humidity), commaIsDecimal_);
+        const auto airTemperature = UsualAirValue(text(air_->temperature), comma);
+        const auto humidity = UsualAirValue(text(air_->humidity), comma);
         if (!airTemperature || !humidity) {
             return false;
         }
@@ -103,13 +116,13 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         }
         air = {hundredths, static_cast<std::int64_t>(std::nearbyint(*emc.percent * 10)),
                RowProblem::None};
-        shown_[shownCount_++] = {air_->temperature, airTemperature->mark};
-        shown_[shownCount_++] = {air_->humidity, humidity->mark};
+        show(air_->temperature, airTemperature->mark);
+        show(air_->humidity, humidity->mark);
     }
 
     // The row is read: the marks its cells showed are its columns' now.
-    for (std::size_t i = 0; i < shownCount_; ++i) {
-        cells.NoteMark(shown_[i].slot, shown_[i].mark);
+    for (std::size_t i = 0; i < newMarkCount; ++i) {
+        cells.NoteMark(newMarks[i].slot, newMarks[i].mark);
     }
     return true;
 }

@@ -53,14 +53,13 @@ private:
     std::optional<AirSlots> air_;
     Defaults defaults_;
     bool commaIsDecimal_;
-    // The marks of the row being read, noted once it is read whole: a row declined is read cell
-    // by cell, which notes the marks of the cells it reads.
+    // The marks of the row being read that are new to their columns, noted once it is read whole:
+    // a row declined is read cell by cell, which notes the marks of the cells it reads.
     struct ShownMark {
         std::size_t slot;
         DecimalMark mark;
     };
-    std::vector<ShownMark> shown_; // room for every mark a row can show
-    std::size_t shownCount_ = 0;
+    std::vector<ShownMark> newMarks_; // room for every mark a row can show
 };
 
 } // namespace fmc::convert
