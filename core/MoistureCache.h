@@ -18,9 +18,18 @@ public:
 
     MoistureCache();
 
-    // CalcMC(temperature, resistance, type, coefficient), kept or computed.
+    // CalcMC(temperature, resistance, type, coefficient), kept or computed. The look-up is
+    // inline: the converter asks for every probe of every row.
     std::int32_t CalcMC(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
-                        std::int16_t coefficient);
+                        std::int16_t coefficient) {
+        Entry& entry = entries_[placeOf(temperature, resistance, type, coefficient)];
+        if (entry.filled && entry.resistance == resistance && entry.temperature == temperature &&
+            entry.type == type && entry.coefficient == coefficient) {
+            ++hits_;
+            return entry.moisture;
+        }
+        return compute(entry, temperature, resistance, type, coefficient);
+    }
 
     // How many results were kept ones, and how many were computed.
     std::uint64_t Hits() const { return hits_; }
@@ -35,6 +44,24 @@ private:
         bool filled = false;
         std::int32_t moisture = 0;
     };
+    static constexpr int PlaceBits = 10;
+    static_assert(Size == std::size_t{1} << PlaceBits);
+
+    // The place of an input: all four in one 64-bit word, multiplied (modulo 2^64, so any input
+    // is fine), its top bits taken, on which every bit of the inputs has a bearing.
+    static std::size_t placeOf(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
+                               std::int16_t coefficient) {
+        const std::uint64_t word =
+            ((std::uint64_t{static_cast<std::uint32_t>(resistance)} << 32) |
+             static_cast<std::uint32_t>(temperature)) ^
+            ((std::uint64_t{static_cast<std::uint16_t>(coefficient)} << 8 | type) *
+             0x9E3779B97F4A7C15u);
+        return static_cast<std::size_t>((word * 0xD6E8FEB86659FD93u) >> (64 - PlaceBits));
+    }
+    // The model's result, kept in `entry`.
+    std::int32_t compute(Entry& entry, std::int32_t temperature, std::int32_t resistance,
+                         std::uint8_t type, std::int16_t coefficient);
+
     std::vector<Entry> entries_;
     std::uint64_t hits_ = 0;
     std::uint64_t misses_ = 0;

@@ -145,7 +145,20 @@ char* WriteDigits(char* out, std::uint64_t value) {
     return end;
 }
 
-char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char separator) {
+char* WriteAnyTenthsText(char* out, std::int64_t tenths, char separator) {
+    const std::uint64_t magnitude =
+        tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
+    // Written forward: the sign, the whole digits, the separator, the tenth.
+    if (tenths < 0) {
+        *out++ = '-';
+    }
+    out = WriteDigits(out, magnitude / 10);
+    *out++ = separator;
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+}
+
+char* WriteAnyHundredthsText(char* out, std::int32_t value, int decimals, char separator) {
     const std::uint64_t magnitude = magnitudeOf(value);
     std::uint64_t whole = 0;
     std::uint64_t fraction = 0; // the decimals as a number

@@ -43,7 +43,33 @@ char* WriteDigits(char* out, std::uint64_t value);
 // The same text written at `out`, which must have room for HundredthsTextRoom bytes; gives the
 // end of the text written.
 inline constexpr std::size_t HundredthsTextRoom = 24;
-char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char separator);
+char* WriteAnyHundredthsText(char* out, std::int32_t value, int decimals, char separator);
+// A number of tenths as text with its one decimal and the given separator, written at `out`
+// (room for HundredthsTextRoom bytes); gives the end of the text.
+char* WriteAnyTenthsText(char* out, std::int64_t tenths, char separator);
+// The same: from 0 to 99.9, as the converter writes nearly every value, inline without a
+// division by a variable or a loop.
+inline char* WriteTenthsText(char* out, std::int64_t tenths, char separator) {
+    if (tenths < 0 || tenths >= 1000) {
+        return WriteAnyTenthsText(out, tenths, separator);
+    }
+    const auto whole = static_cast<std::uint32_t>(tenths) / 10;
+    // Both places of the whole part written, the second where it has two digits.
+    const std::size_t wholeDigits = whole >= 10 ? 2 : 1;
+    out[0] = static_cast<char>('0' + whole / 10);
+    out[wholeDigits - 1] = static_cast<char>('0' + whole % 10);
+    out[wholeDigits] = separator;
+    out[wholeDigits + 1] = static_cast<char>('0' + static_cast<std::uint32_t>(tenths) % 10);
+    return out + wholeDigits + 2;
+}
+// The same as WriteAnyHundredthsText: a value from 0 to 99.9 with one decimal inline.
+inline char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char separator) {
+    if (decimals != 1 || value < 0 || value >= 9995) {
+        return WriteAnyHundredthsText(out, value, decimals, separator);
+    }
+    // Halves away from zero.
+    return WriteTenthsText(out, (static_cast<std::int64_t>(value) + 5) / 10, separator);
+}
 
 // Derives one separator from a regional symbol read as UTF-16 text of at most three characters.
 // No value means the symbol could not be read; then, and for an unusable symbol, `fallback`.

@@ -550,16 +550,7 @@ char* Converter::writeTenths(char* at, std::int64_t numerator, std::int64_t deno
     // numerator / denominator in tenths, rounded with halves to even.
     const std::int64_t tenths =
         denominator == 1 ? numerator : roundedQuotient(numerator, denominator);
-    const std::uint64_t magnitude =
-        tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
-    // Written forward: the sign, the whole digits, the mark, the tenth.
-    if (tenths < 0) {
-        *at++ = '-';
-    }
-    at = WriteDigits(at, magnitude / 10);
-    *at++ = moistureDecimalMark_;
-    *at++ = static_cast<char>('0' + magnitude % 10);
-    return at;
+    return WriteTenthsText(at, tenths, moistureDecimalMark_);
 }
 
 void Converter::takeCells(const RowReader& reader) {

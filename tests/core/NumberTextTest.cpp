@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
 using namespace fmc;
 
@@ -161,6 +164,11 @@ TEST_F(NumberTextTest, HundredthsTextWithOneAndTwoDecimals) {
         {0, "0.0", "0.00"},
         {-20, "-0.2", "-0.20"},
         {9820, "98.2", "98.20"},
+        // Where the whole part gains a digit, and the last value of the one-decimal shortcut.
+        {994, "9.9", "9.94"},
+        {995, "10.0", "9.95"},
+        {9994, "99.9", "99.94"},
+        {9995, "100.0", "99.95"},
         {-8652, "-86.5", "-86.52"},
         {-128, "-1.3", "-1.28"},
         {255, "2.6", "2.55"},
@@ -175,6 +183,30 @@ TEST_F(NumberTextTest, HundredthsTextWithOneAndTwoDecimals) {
         AppendHundredthsText(row, c.hundredths, 1, '.');
         AppendHundredthsText(row, c.hundredths, 2, '.');
         EXPECT_EQ(row, std::string("1;") + c.oneDecimal + c.twoDecimals) << c.hundredths;
+    }
+}
+
+// Tenths as the converter writes a mean, an EMC or a gradient: inline up to 99.9, the rest by
+// the general writer.
+TEST(WriteTenthsText, OneDecimalAtEveryWidth) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0,0"},
+        {7, "0,7"},
+        {99, "9,9"},
+        {100, "10,0"},
+        {999, "99,9"},
+        {1000, "100,0"},
+        {-1, "-0,1"},
+        {-999, "-99,9"},
+        {std::numeric_limits<std::int64_t>::max(), "922337203685477580,7"},
+        {std::numeric_limits<std::int64_t>::min(), "-922337203685477580,8"},
+    };
+    for (const auto& [tenths, text] : cases) {
+        std::array<char, HundredthsTextRoom> buffer{};
+        const char* const end = WriteTenthsText(buffer.data(), tenths, ',');
+        EXPECT_EQ(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())),
+                  text)
+            << tenths;
     }
 }
 
