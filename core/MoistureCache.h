@@ -5,6 +5,8 @@
 // kept, each in the place its inputs pick (a newer one takes the place of an older); a result
 // kept is the model's own, so the results are those of CalcMC for every input.
 
+#include "Moisture.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,14 +24,25 @@ public:
     // inline: the converter asks for every probe of every row.
     std::int32_t CalcMC(std::int32_t temperature, std::int32_t resistance, std::uint8_t type,
                         std::int16_t coefficient) {
+        if (restingCalls_ != 0) {
+            --restingCalls_;
+            ++misses_;
+            return fmc::CalcMC(temperature, resistance, type, coefficient);
+        }
         Entry& entry = entries_[placeOf(temperature, resistance, type, coefficient)];
         if (entry.filled && entry.resistance == resistance && entry.temperature == temperature &&
             entry.type == type && entry.coefficient == coefficient) {
             ++hits_;
+            missesInRow_ = 0;
             return entry.moisture;
         }
         return compute(entry, temperature, resistance, type, coefficient);
     }
+    // Where the readings do not come again (a log of single readings from anywhere), looking them
+    // up costs more than it saves: after this many misses in a row, as many calls as RestCalls
+    // are computed without a look-up, then the cache is tried again.
+    static constexpr std::uint32_t MissesBeforeRest = 64;
+    static constexpr std::uint32_t RestCalls = 1024;
 
     // How many results were kept ones, and how many were computed.
     std::uint64_t Hits() const { return hits_; }
@@ -65,6 +78,8 @@ private:
     std::vector<Entry> entries_;
     std::uint64_t hits_ = 0;
     std::uint64_t misses_ = 0;
+    std::uint32_t missesInRow_ = 0;
+    std::uint32_t restingCalls_ = 0; // left to compute without a look-up
 };
 
 } // namespace fmc

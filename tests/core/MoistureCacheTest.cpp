@@ -112,3 +112,25 @@ TEST(MoistureCache, RepeatedReadingsAsTheModelGivesThem) {
     EXPECT_GT(cache.Hits(), 0u);
     EXPECT_GT(cache.Misses(), MoistureCache::Size);
 }
+
+// Readings that never come again make the cache rest (computed without a look-up); readings that
+// come again afterwards are kept again, and every result is the model's throughout.
+TEST(MoistureCache, RestsWhileReadingsNeverComeAgainThenKeepsAgain) {
+    MoistureCache cache;
+    std::int32_t resistance = 0;
+    // Long enough to rest more than once.
+    constexpr std::uint32_t Distinct =
+        4 * (MoistureCache::MissesBeforeRest + MoistureCache::RestCalls);
+    for (std::uint32_t i = 0; i < Distinct; ++i) {
+        expectModel(cache, {20, resistance++, 1, 0});
+    }
+    EXPECT_EQ(cache.Hits(), 0u);
+    EXPECT_EQ(cache.Misses(), Distinct);
+    // One reading again and again: once the rest is over it is kept.
+    constexpr std::uint32_t Repeats = 2 * MoistureCache::RestCalls;
+    for (std::uint32_t i = 0; i < Repeats; ++i) {
+        expectModel(cache, {35, 2800, 3, 10});
+    }
+    EXPECT_GE(cache.Hits(), Repeats - MoistureCache::RestCalls - 1);
+    EXPECT_EQ(cache.Hits() + cache.Misses(), Distinct + Repeats);
+}
