@@ -1,11 +1,9 @@
 #include "UsualRowReading.h"
 
-#include "AirEmc.h"
 #include "CellReading.h"
 #include "Moisture.h"
 #include "UsualCells.h"
 
-#include <cmath>
 #include <utility>
 
 namespace fmc::convert {
@@ -108,14 +106,11 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         if (!airTemperature || !humidity) {
             return false;
         }
-        const AirPercent emc = EmcOfAir(static_cast<double>(airTemperature->value) / 100,
-                                        static_cast<double>(humidity->value) / 100);
-        const auto hundredths = emc.Hundredths();
-        if (!hundredths) {
+        const auto emc = airEmc_.Of(airTemperature->value, humidity->value);
+        if (!emc) {
             return false;
         }
-        air = {hundredths, static_cast<std::int64_t>(std::nearbyint(*emc.percent * 10)),
-               RowProblem::None};
+        air = {emc->hundredths, emc->tenths, RowProblem::None};
         show(air_->temperature, airTemperature->mark);
         show(air_->humidity, humidity->mark);
     }

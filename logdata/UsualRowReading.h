@@ -4,6 +4,7 @@
 // them for such a row. Any other row is declined and left to them: a cell of another shape, a
 // value missing without a default, a value out of range, an EMC that cannot be given.
 
+#include "AirEmcCache.h"
 #include "AirReading.h"
 #include "ProbeReading.h"
 #include "RowCells.h"
@@ -60,6 +61,7 @@ private:
         DecimalMark mark;
     };
     std::vector<ShownMark> newMarks_; // room for every mark a row can show
+    AirEmcCache airEmc_;
 };
 
 } // namespace fmc::convert
