@@ -14,7 +14,15 @@ inline constexpr std::int32_t ReliableBandHigh = 3000;
 enum class BandPosition : std::uint8_t { Below, Inside, Above };
 
 // Where a moisture in hundredths of a percent lies: below the band under ReliableBandLow, above
-// it over ReliableBandHigh, else inside.
-BandPosition ReliableBand(std::int32_t moisture);
+// it over ReliableBandHigh, else inside. Inline: the converter asks for every probe of every row.
+constexpr BandPosition ReliableBand(std::int32_t moisture) {
+    if (moisture < ReliableBandLow) {
+        return BandPosition::Below;
+    }
+    if (moisture > ReliableBandHigh) {
+        return BandPosition::Above;
+    }
+    return BandPosition::Inside;
+}
 
 } // namespace fmc
