@@ -3,8 +3,10 @@
 // format (decimal and digit-group separator). Texts are UTF-8; every character these
 // conversions accept or produce is ASCII.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,20 +49,32 @@ char* WriteAnyHundredthsText(char* out, std::int32_t value, int decimals, char s
 // A number of tenths as text with its one decimal and the given separator, written at `out`
 // (room for HundredthsTextRoom bytes); gives the end of the text.
 char* WriteAnyTenthsText(char* out, std::int64_t tenths, char separator);
-// The same: from 0 to 99.9, as the converter writes nearly every value, inline without a
-// division by a variable or a loop.
+// The texts of 0.0 to 99.9, by tenths, four bytes each: the whole digits, a place for the
+// separator, the tenth, and below 10.0 a fourth byte that is not part of the text.
+inline constexpr auto TenthsTexts = [] {
+    std::array<std::array<char, 4>, 1000> texts{};
+    for (std::size_t tenths = 0; tenths < texts.size(); ++tenths) {
+        auto& text = texts[tenths];
+        std::size_t at = 0;
+        if (tenths >= 100) {
+            text[at++] = static_cast<char>('0' + tenths / 100);
+        }
+        text[at++] = static_cast<char>('0' + tenths / 10 % 10);
+        text[at++] = '.';
+        text[at] = static_cast<char>('0' + tenths % 10);
+    }
+    return texts;
+}();
+// The same: from 0 to 99.9, as the converter writes nearly every value, copied from
+// TenthsTexts.
 inline char* WriteTenthsText(char* out, std::int64_t tenths, char separator) {
     if (tenths < 0 || tenths >= 1000) {
         return WriteAnyTenthsText(out, tenths, separator);
     }
-    const auto whole = static_cast<std::uint32_t>(tenths) / 10;
-    // Both places of the whole part written, the second where it has two digits.
-    const std::size_t wholeDigits = whole >= 10 ? 2 : 1;
-    out[0] = static_cast<char>('0' + whole / 10);
-    out[wholeDigits - 1] = static_cast<char>('0' + whole % 10);
-    out[wholeDigits] = separator;
-    out[wholeDigits + 1] = static_cast<char>('0' + static_cast<std::uint32_t>(tenths) % 10);
-    return out + wholeDigits + 2;
+    std::memcpy(out, TenthsTexts[static_cast<std::size_t>(tenths)].data(), 4);
+    const std::size_t length = tenths >= 100 ? 4 : 3;
+    out[length - 2] = separator;
+    return out + length;
 }
 // The same as WriteAnyHundredthsText: a value from 0 to 99.9 with one decimal inline.
 inline char* WriteHundredthsText(char* out, std::int32_t value, int decimals, char separator) {

@@ -208,6 +208,20 @@ TEST(WriteTenthsText, OneDecimalAtEveryWidth) {
                   text)
             << tenths;
     }
+    // Every value the inline way writes, and those around it, as the general writers write them.
+    const auto text = [](auto write) {
+        std::array<char, HundredthsTextRoom> buffer{};
+        const char* const end = write(buffer.data());
+        return std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    };
+    for (std::int32_t value = -11000; value <= 11000; ++value) {
+        ASSERT_EQ(text([&](char* out) { return WriteTenthsText(out, value, ','); }),
+                  text([&](char* out) { return WriteAnyTenthsText(out, value, ','); }))
+            << value;
+        ASSERT_EQ(text([&](char* out) { return WriteHundredthsText(out, value, 1, '.'); }),
+                  text([&](char* out) { return WriteAnyHundredthsText(out, value, 1, '.'); }))
+            << value;
+    }
 }
 
 // The separator is the caller's, whatever the program-wide format says: the converter writes a
