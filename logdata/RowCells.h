@@ -40,8 +40,8 @@ public:
 
     // The decimal mark the column's cells have shown: none where they have shown neither, or both.
     DecimalMark ColumnMark(std::size_t slot) const {
-        const bool point = marks_[slot][0];
-        const bool comma = marks_[slot][1];
+        const bool point = marks_[slot][which(DecimalMark::Point)];
+        const bool comma = marks_[slot][which(DecimalMark::Comma)];
         if (point == comma) {
             return DecimalMark::None;
         }
@@ -51,12 +51,8 @@ public:
     // The mark the number of the cell in `slot` showed. Every number cell comes here; a mark new
     // to its column, rarely.
     void NoteMark(std::size_t slot, DecimalMark mark) {
-        if (mark == DecimalMark::None) {
-            return;
-        }
-        const std::size_t which = mark == DecimalMark::Point ? 0 : 1;
-        if (!marks_[slot][which]) {
-            marks_[slot][which] = true;
+        if (!Knows(slot, mark)) {
+            marks_[slot][which(mark)] = true;
             marksChanged_ = true;
         }
     }
@@ -64,7 +60,7 @@ public:
     // Whether the column's cells have shown `mark` already (or it is none): then noting it
     // changes nothing.
     bool Knows(std::size_t slot, DecimalMark mark) const {
-        return mark == DecimalMark::None || marks_[slot][mark == DecimalMark::Point ? 0 : 1];
+        return mark == DecimalMark::None || marks_[slot][which(mark)];
     }
 
     // Some column has shown a mark new to it since these cells were taken.
@@ -83,6 +79,9 @@ public:
     }
 
 private:
+    // A mark's place in a column's marks: the point first, then the comma.
+    static std::size_t which(DecimalMark mark) { return mark == DecimalMark::Point ? 0 : 1; }
+
     const std::vector<std::string_view>& texts_;
     bool commaIsDecimal_;
     Marks& marks_;
