@@ -31,6 +31,10 @@ std::optional<std::int32_t> AirPercent::Hundredths() const {
     return static_cast<std::int32_t>(std::round(scaled));
 }
 
+std::int64_t AirPercent::Tenths() const {
+    return static_cast<std::int64_t>(std::nearbyint(*percent * 10));
+}
+
 AirPercent EmcOfAir(double temperature, double humidity) {
     if (!std::isfinite(temperature) || !std::isfinite(humidity)) {
         return {std::nullopt, AirFault::NotFinite};

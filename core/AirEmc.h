@@ -40,6 +40,11 @@ struct AirPercent {
     // 100, rounded to the nearest integer with halves to even. None without a value or for a value
     // that is not finite; beyond the signed 32-bit range it saturates to the nearest bound.
     std::optional<std::int32_t> Hundredths() const;
+    // The value in tenths of a percent, as it is written with one decimal: the double value times
+    // 10, rounded to the nearest integer with halves to even (from the value itself, not from the
+    // hundredths). Only for a value that Hundredths gives and that lies within the 64-bit range,
+    // as every EMC and humidity does.
+    std::int64_t Tenths() const;
 };
 
 // The temperatures in degrees Celsius between which the EMC is given, both included: the

@@ -2,8 +2,6 @@
 
 #include "AirEmc.h"
 
-#include <cmath>
-
 namespace fmc {
 
 namespace {
@@ -29,10 +27,7 @@ std::optional<AirEmcCache::Emc> AirEmcCache::Of(std::int64_t temperature, std::i
     if (!hundredths) {
         return std::nullopt;
     }
-    entry = {temperature,
-             humidity,
-             {*hundredths, static_cast<std::int64_t>(std::nearbyint(*emc.percent * 10))},
-             true};
+    entry = {temperature, humidity, {*hundredths, emc.Tenths()}, true};
     return entry.emc;
 }
 

@@ -17,8 +17,7 @@ public:
     // Results kept: 32 bytes each.
     static constexpr std::size_t Size = 256;
 
-    // The EMC in hundredths of a percent (AirPercent::Hundredths) and in tenths, rounded from the
-    // value itself with halves to even, as it is written with one decimal.
+    // The EMC in hundredths of a percent and in tenths (AirPercent::Hundredths and Tenths).
     struct Emc {
         std::int32_t hundredths = 0;
         std::int64_t tenths = 0;

@@ -4,7 +4,6 @@
 #include "CellReading.h"
 #include "Psychrometrics.h"
 
-#include <cmath>
 
 namespace fmc::convert {
 
@@ -85,8 +84,7 @@ AirReading::Result AirReading::Read(RowCells& cells) const {
         return {std::nullopt, 0,
                 airProblem(emc.fault == AirFault::None ? AirFault::NotFinite : emc.fault)};
     }
-    return {hundredths, static_cast<std::int64_t>(std::nearbyint(*emc.percent * 10)),
-            RowProblem::None};
+    return {hundredths, emc.Tenths(), RowProblem::None};
 }
 
 } // namespace fmc::convert
