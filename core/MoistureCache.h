@@ -71,7 +71,7 @@ private:
              0x9E3779B97F4A7C15u);
         return static_cast<std::size_t>((word * 0xD6E8FEB86659FD93u) >> (64 - PlaceBits));
     }
-    // The model's result, kept in `entry`.
+    // The model's result, kept in `entry`; a miss, counted towards a rest.
     std::int32_t compute(Entry& entry, std::int32_t temperature, std::int32_t resistance,
                          std::uint8_t type, std::int16_t coefficient);
 

@@ -4,7 +4,6 @@
 #include "CellReading.h"
 #include "Psychrometrics.h"
 
-
 namespace fmc::convert {
 
 namespace {
