@@ -47,9 +47,11 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         return false;
     }
 
-    // A temperature cell is read once for all the probes that share it.
+    // A temperature or coefficient cell is read once for all the probes that share it.
     std::optional<std::size_t> temperatureSlot;
     std::int32_t temperatureRead = 0;
+    std::optional<std::size_t> coefficientSlot;
+    std::int16_t coefficientRead = 0;
     for (std::size_t p = 0; p < probeCount; ++p) {
         const Probe& probe = probes[p];
         std::int32_t temperature = 0;
@@ -73,14 +75,19 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         const std::uint8_t type = probe.wafer ? 0 : rowType;
         std::int16_t coefficient = CoefficientRangeOf(type).initial;
         // The row's coefficient is for the row's type; a wafer in a row of wood keeps EMC's own.
+        // So every probe that reads it reads it for the row's type, and its range is checked once.
         if (!probe.wafer || rowType == 0) {
             if (const std::string_view cell = text(probe.cellSlots.coefficient); !cell.empty()) {
-                const auto read = UsualCoefficient(cell, comma, type);
-                if (!read) {
-                    return false;
+                if (coefficientSlot != probe.cellSlots.coefficient) {
+                    const auto read = UsualCoefficient(cell, comma, rowType);
+                    if (!read) {
+                        return false;
+                    }
+                    coefficientSlot = probe.cellSlots.coefficient;
+                    coefficientRead = read->value;
+                    show(*coefficientSlot, read->mark);
                 }
-                show(*probe.cellSlots.coefficient, read->mark);
-                coefficient = read->value;
+                coefficient = coefficientRead;
             } else if (defaults_.coefficient) {
                 if (CoefficientProblem(type, *defaults_.coefficient) != RowProblem::None) {
                     return false;

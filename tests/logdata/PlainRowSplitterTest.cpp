@@ -141,6 +141,7 @@ RandomLog randomLog(std::mt19937& random) {
     const std::string_view headers[] = {
         "Vreme;Otpor;Temp;Tip;Koef",
         "Vreme;Otpor 1 (MOhm);Otpor 2 (MOhm);Otpor EMC (MOhm);Temp;T vazduha;RH;Tip",
+        "Vreme;Otpor 1;Otpor 2 (MOhm);Otpor EMC (MOhm);Temp;Tip;Koef",
         "Time,Resistance,Temperature,Type",
         "Vreme\tOtpor\tTemp",
         "Vreme;Otpor;Temp;Tip;vlaga;napomena",
