@@ -4,6 +4,7 @@
 #include "Moisture.h"
 #include "UsualCells.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace fmc::convert {
@@ -47,23 +48,24 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         return false;
     }
 
-    // A temperature or coefficient cell is read once for all the probes that share it.
-    std::optional<std::size_t> temperatureSlot;
+    // A temperature or coefficient cell is read once for all the probes that share it: the slot
+    // read (SIZE_MAX: none yet) and what it gave.
+    std::size_t temperatureSlot = SIZE_MAX;
     std::int32_t temperatureRead = 0;
-    std::optional<std::size_t> coefficientSlot;
+    std::size_t coefficientSlot = SIZE_MAX;
     std::int16_t coefficientRead = 0;
     for (std::size_t p = 0; p < probeCount; ++p) {
         const Probe& probe = probes[p];
         std::int32_t temperature = 0;
         if (const std::string_view cell = text(probe.cellSlots.temperature); !cell.empty()) {
-            if (temperatureSlot != probe.cellSlots.temperature) {
+            if (*probe.cellSlots.temperature != temperatureSlot) {
                 const auto read = UsualTemperature(cell, comma);
                 if (!read) {
                     return false;
                 }
-                temperatureSlot = probe.cellSlots.temperature;
+                temperatureSlot = *probe.cellSlots.temperature;
                 temperatureRead = read->value;
-                show(*temperatureSlot, read->mark);
+                show(temperatureSlot, read->mark);
             }
             temperature = temperatureRead;
         } else if (defaults_.temperature) {
@@ -78,14 +80,14 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         // So every probe that reads it reads it for the row's type, and its range is checked once.
         if (!probe.wafer || rowType == 0) {
             if (const std::string_view cell = text(probe.cellSlots.coefficient); !cell.empty()) {
-                if (coefficientSlot != probe.cellSlots.coefficient) {
+                if (*probe.cellSlots.coefficient != coefficientSlot) {
                     const auto read = UsualCoefficient(cell, comma, rowType);
                     if (!read) {
                         return false;
                     }
-                    coefficientSlot = probe.cellSlots.coefficient;
+                    coefficientSlot = *probe.cellSlots.coefficient;
                     coefficientRead = read->value;
-                    show(*coefficientSlot, read->mark);
+                    show(coefficientSlot, read->mark);
                 }
                 coefficient = coefficientRead;
             } else if (defaults_.coefficient) {
