@@ -9,6 +9,17 @@
 
 namespace fmc::convert {
 
+namespace {
+
+// A cell that several probes share, as read for the row: its slot (SIZE_MAX: none read yet) and
+// its value.
+template <class T> struct SharedCell {
+    std::size_t slot = SIZE_MAX;
+    T value = 0;
+};
+
+} // namespace
+
 UsualRowReading::UsualRowReading(std::vector<Probe> probes, std::optional<std::size_t> typeSlot,
                                  std::optional<AirSlots> air, Defaults defaults,
                                  bool commaIsDecimal)
@@ -33,6 +44,19 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         }
     };
     const auto text = [&cells](std::optional<std::size_t> slot) { return cells.Text(slot); };
+    // A temperature or coefficient cell is read once for all the probes that share it, into
+    // `kept`; false where `read` gives nothing.
+    const auto readShared = [&show](auto& kept, std::size_t slot, const auto& read) {
+        if (slot != kept.slot) {
+            const auto value = read();
+            if (!value) {
+                return false;
+            }
+            kept = {slot, value->value};
+            show(slot, value->mark);
+        }
+        return true;
+    };
 
     // The row's calibration type: its cell, else the one the user gave.
     std::uint8_t rowType = 0;
@@ -48,26 +72,17 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         return false;
     }
 
-    // A temperature or coefficient cell is read once for all the probes that share it: the slot
-    // read (SIZE_MAX: none yet) and what it gave.
-    std::size_t temperatureSlot = SIZE_MAX;
-    std::int32_t temperatureRead = 0;
-    std::size_t coefficientSlot = SIZE_MAX;
-    std::int16_t coefficientRead = 0;
+    SharedCell<std::int32_t> temperatureRead;
+    SharedCell<std::int16_t> coefficientRead;
     for (std::size_t p = 0; p < probeCount; ++p) {
         const Probe& probe = probes[p];
         std::int32_t temperature = 0;
         if (const std::string_view cell = text(probe.cellSlots.temperature); !cell.empty()) {
-            if (*probe.cellSlots.temperature != temperatureSlot) {
-                const auto read = UsualTemperature(cell, comma);
-                if (!read) {
-                    return false;
-                }
-                temperatureSlot = *probe.cellSlots.temperature;
-                temperatureRead = read->value;
-                show(temperatureSlot, read->mark);
+            if (!readShared(temperatureRead, *probe.cellSlots.temperature,
+                            [&] { return UsualTemperature(cell, comma); })) {
+                return false;
             }
-            temperature = temperatureRead;
+            temperature = temperatureRead.value;
         } else if (defaults_.temperature) {
             temperature = *defaults_.temperature;
         } else {
@@ -80,16 +95,11 @@ bool UsualRowReading::Read(RowCells& cells, std::vector<ProbeReading>& models,
         // So every probe that reads it reads it for the row's type, and its range is checked once.
         if (!probe.wafer || rowType == 0) {
             if (const std::string_view cell = text(probe.cellSlots.coefficient); !cell.empty()) {
-                if (*probe.cellSlots.coefficient != coefficientSlot) {
-                    const auto read = UsualCoefficient(cell, comma, rowType);
-                    if (!read) {
-                        return false;
-                    }
-                    coefficientSlot = *probe.cellSlots.coefficient;
-                    coefficientRead = read->value;
-                    show(coefficientSlot, read->mark);
+                if (!readShared(coefficientRead, *probe.cellSlots.coefficient,
+                                [&] { return UsualCoefficient(cell, comma, rowType); })) {
+                    return false;
                 }
-                coefficient = coefficientRead;
+                coefficient = coefficientRead.value;
             } else if (defaults_.coefficient) {
                 if (CoefficientProblem(type, *defaults_.coefficient) != RowProblem::None) {
                     return false;
