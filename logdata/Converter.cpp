@@ -86,7 +86,7 @@ std::optional<Encoding> Converter::InputEncoding() const {
 bool Converter::refuse(std::string problem) {
     problem_ = std::move(problem);
     held_.clear();
-    out_.clear();
+    out_.Clear();
     return false;
 }
 
@@ -213,7 +213,7 @@ bool Converter::start(bool atEnd) {
     held_ = std::string();
     std::string_view decoded = decoder_->Decode(held);
     if (mark) {
-        out_.append(ByteOrderMark);
+        out_.Append(ByteOrderMark);
         decoded.remove_prefix(ByteOrderMark.size());
         inputSkipped_ = ByteOrderMark.size();
     }
@@ -249,10 +249,10 @@ void Converter::feedRows(std::string_view text) {
             continue;
         }
         const RowReader::Record record = reader_->PassRecord(next - at);
-        out_.append(row.bytes);
+        out_.Append(row.bytes);
         writeRow(record, 0);
-        out_.append(text.substr(at + row.bytes.size(), next - at - row.bytes.size()));
-        recordStart_ = written_ + out_.size();
+        out_.Append(text.substr(at + row.bytes.size(), next - at - row.bytes.size()));
+        recordStart_ = written_ + out_.Size();
         flushIfFull();
         at = next;
     }
@@ -386,7 +386,7 @@ bool Converter::layOut(const std::vector<std::string>& headerFields, std::size_t
     results_.resize(probes.size());
     // Room for every added value: a separator and the longest text of each (a tenth of an int64
     // is at most 23 bytes), and the separator before the note.
-    added_.resize((probes.size() + 3) * (1 + HundredthsTextRoom) + 1);
+    addedRoom_ = (probes.size() + 3) * (1 + HundredthsTextRoom) + 1;
 
     if (observer_ != nullptr) {
         // The time columns among the log's own (the added ones hold no time), captured for the
@@ -472,8 +472,8 @@ std::string Converter::ConvertRow(std::string_view record, std::uint64_t row) {
         marksSeen_.assign(seen.size(), {});
     }
     const ConvertStats stats = stats_;
-    std::string written = std::move(out_);
-    out_.clear();
+    OutputBuffer written;
+    written.Swap(out_);
     convertingAgain_ = true;
     againEnded_ = false;
     // Its fields cut as every data row's were (all of them lie below the header).
@@ -483,24 +483,24 @@ std::string Converter::ConvertRow(std::string_view record, std::uint64_t row) {
     reader.Finish(*this);
     convertingAgain_ = false;
     againEnded_ = false;
-    std::string converted = std::move(out_);
-    out_ = std::move(written);
+    std::string converted(out_.View());
+    out_.Swap(written);
     stats_ = stats;
     marksSeen_ = seen;
     return converted;
 }
 
 void Converter::flushIfFull() {
-    if (out_.size() >= FlushSize) {
+    if (out_.Size() >= FlushSize) {
         flush();
     }
 }
 
 void Converter::flush() {
-    if (!out_.empty()) {
-        sink_.Write(writeUtf8_ ? std::string_view(out_) : encoder_->Encode(out_));
-        written_ += out_.size();
-        out_.clear();
+    if (!out_.Empty()) {
+        sink_.Write(writeUtf8_ ? out_.View() : encoder_->Encode(out_.View()));
+        written_ += out_.Size();
+        out_.Clear();
     }
 }
 
@@ -508,7 +508,7 @@ void Converter::RecordBytes(std::string_view bytes) {
     if (againEnded_) {
         return;
     }
-    out_.append(bytes);
+    out_.Append(bytes);
     if (!convertingAgain_) {
         flushIfFull();
     }
@@ -528,22 +528,22 @@ void Converter::RecordEnd(const RowReader& reader, std::string_view lineBreak) {
     // Lines above the header, empty lines and the blank rows a spreadsheet leaves stay as they are.
     const bool aboveHeader = !headerDone_ && record.line < headerLine_;
     if (record.empty || aboveHeader || (headerDone_ && record.blank && !record.unclosedQuote)) {
-        out_.append(lineBreak);
+        out_.Append(lineBreak);
     } else {
         if (record.unclosedQuote) {
-            out_ += '"'; // so that the added columns are read as columns
+            out_.Append('"'); // so that the added columns are read as columns
         }
         if (!headerDone_) {
             headerDone_ = true;
             headerOffset_ = recordStart_;
-            out_.append(addedNames_);
+            out_.Append(addedNames_);
         } else {
             takeCells(reader);
             writeRow(record, reader.QuoteLine());
         }
-        out_.append(lineBreak);
+        out_.Append(lineBreak);
     }
-    recordStart_ = written_ + out_.size();
+    recordStart_ = written_ + out_.Size();
 }
 
 char* Converter::writeTenths(char* at, std::int64_t numerator, std::int64_t denominator) const {
@@ -598,9 +598,8 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
         rowProblem = RowProblem::ExtraFields;
     }
 
-    // The added values are written into a buffer with room for all of them, then appended at
-    // once.
-    char* at = added_.data();
+    // The added values are written straight into the output's room for all of them.
+    char* at = out_.Room(addedRoom_);
     if (rowProblem != RowProblem::None) {
         fail(WholeRow, rowProblem);
         const std::size_t added = probes_.size() + meanColumn_ + (air_ ? 1 : 0) + gradientColumn_;
@@ -659,7 +658,7 @@ void Converter::writeRow(const RowReader::Record& record, std::uint64_t quoteLin
         }
     }
     *at++ = separator_;
-    out_.append(added_.data(), static_cast<std::size_t>(at - added_.data()));
+    out_.Commit(at);
     notes_.WriteTo(out_);
     if (cells.MarksChanged() && !convertingAgain_) {
         recordMarks();

@@ -17,6 +17,7 @@
 #include "CellReading.h"
 #include "DecimalNumber.h"
 #include "HeaderColumns.h"
+#include "OutputBuffer.h"
 #include "OutputSink.h"
 #include "PlainRowSplitter.h"
 #include "ProbeReading.h"
@@ -186,7 +187,7 @@ private:
 
     ConvertOptions options_;
     OutputSink& sink_;
-    std::string out_;  // converted bytes not yet written to the sink
+    OutputBuffer out_; // converted bytes not yet written to the sink
     std::string held_; // the beginning of the input as read, until the header is known
     // Between the input's encoding and the UTF-8 that the converter reads and writes.
     std::optional<TextDecoder> decoder_;
@@ -214,9 +215,9 @@ private:
     RowCells::Marks marksSeen_;
 
     // The texts written, in the script of the header.
-    std::string addedNames_; // the header's added columns, each after a separator
-    std::string added_;      // room for the added values of a row
-    RowNotes notes_;         // of the row being written
+    std::string addedNames_;    // the header's added columns, each after a separator
+    std::size_t addedRoom_ = 0; // the most bytes a row's added values take
+    RowNotes notes_;            // of the row being written
 
     std::uint64_t headerLine_ = 1; // the lines above it are written back as they are
     bool headerDone_ = false;      // the header row has been written

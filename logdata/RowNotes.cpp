@@ -50,23 +50,23 @@ RowNotes::Text RowNotes::text(std::string text) const {
     return {std::move(text), quoted};
 }
 
-void RowNotes::writeNote(std::string& out) const {
+void RowNotes::writeNote(OutputBuffer& out) const {
     // Several notes are joined by "; ", a note may quote a range with decimal commas, and a probe's
     // name is the header's: any of them may hold the separator.
     if (!noteQuoted_) {
-        out.append(note_);
+        out.Append(note_);
         return;
     }
-    out += '"';
+    out.Append('"');
     std::string_view rest = note_;
     for (std::size_t quote = rest.find('"'); quote != std::string_view::npos;
          quote = rest.find('"')) {
-        out.append(rest.substr(0, quote + 1));
-        out += '"'; // a quotation mark doubled
+        out.Append(rest.substr(0, quote + 1));
+        out.Append('"'); // a quotation mark doubled
         rest.remove_prefix(quote + 1);
     }
-    out.append(rest);
-    out += '"';
+    out.Append(rest);
+    out.Append('"');
 }
 
 void RowNotes::add(std::size_t probe, const Text& note) {

@@ -5,6 +5,7 @@
 // Written in the script of the header, as one CSV field.
 
 #include "HeaderColumns.h"
+#include "OutputBuffer.h"
 #include "ReliableBand.h"
 #include "RowProblem.h"
 
@@ -42,7 +43,7 @@ public:
     }
     // The row's note as a field: quoted as CSV quotes a field where it holds the separator or a
     // quotation mark, so that it stays one field. Most rows have none.
-    void WriteTo(std::string& out) const {
+    void WriteTo(OutputBuffer& out) const {
         if (!note_.empty()) {
             writeNote(out);
         }
@@ -61,7 +62,7 @@ private:
     // The joint before the row's next note, where it has one already.
     void startNote();
     void append(const Text& text);
-    void writeNote(std::string& out) const;
+    void writeNote(OutputBuffer& out) const;
 
     char separator_ = ',';
     std::vector<Text> probePrefix_; // "Otpor 1: " before a probe's notes (several probes)
